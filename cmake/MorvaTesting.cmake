@@ -1,0 +1,61 @@
+# GoogleTest from the googletest package's sources, the wine emulator for Windows tests,
+# and morva_add_test / morva_add_fuzzer / morva_add_benchmark.
+include(CTest)
+include(GoogleTest)
+
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+if(WIN32)
+  set(MORVA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-exec.sh.in ${CMAKE_BINARY_DIR}/wine-exec.sh
+                 @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-exec.sh)
+endif()
+
+# morva_add_test(NAME name SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT seconds])
+# SERIAL: the tests use fixed kernel-object names or ports and must not run alongside
+# other SERIAL tests.
+function(morva_add_test)
+  cmake_parse_arguments(T "SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${T_TIMEOUT})
+  if(T_SERIAL)
+    list(APPEND props RESOURCE_LOCK morva_named_objects)
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ${props})
+endfunction()
+
+# morva_add_fuzzer(NAME name SOURCES ... [LIBS ...] [RUNS n])
+# The target defines LLVMFuzzerTestOneInput. It is linked with a small driver that feeds
+# it seeded random and mutated inputs under the sanitizers, and runs as a ctest test.
+function(morva_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT MORVA_PORTABLE_ONLY)
+    return()
+  endif()
+  if(NOT F_RUNS)
+    set(F_RUNS 20000)
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp)
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  add_test(NAME ${F_NAME} COMMAND ${F_NAME} ${F_RUNS})
+  set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 300 LABELS fuzz)
+endfunction()
+
+# morva_add_benchmark(NAME name SOURCES ... [LIBS ...]): host only; built, not run by ctest.
+find_package(benchmark QUIET)
+function(morva_add_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT MORVA_PORTABLE_ONLY OR NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+endfunction()

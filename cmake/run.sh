@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds every deliverable and starts the main
+# program's 64-bit build under wine64 on the virtual seat.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash cmake/setup.sh
+jobs=$(nproc)
+for preset in win64 win32; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+program=build/win64/bin/MorvaManager64.exe
+if [ ! -f "$program" ]; then
+  echo "Every deliverable is built (build/win64/bin, build/win32/bin)."
+  echo "The main program does not exist yet, so there is nothing to start."
+  exit 0
+fi
+cd build/win64/bin
+exec bash ../../../cmake/wine-session.sh .. /usr/lib/wine/wine64 ./MorvaManager64.exe -virtualDevice "$@"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# wine-session.sh BUILD_DIR COMMAND...
+# Runs COMMAND with a private wine prefix inside BUILD_DIR, a persistent wineserver for
+# that prefix and, when no display is set, an Xvfb of its own. At the end it stops
+# exactly what it started: the prefix's wineserver, then its own Xvfb by PID.
+set -euo pipefail
+build_dir=$(cd "$1" && pwd)
+shift
+
+export WINEPREFIX="$build_dir/wineprefix"
+export WINELOADER=/usr/lib/wine/wine64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;winealsa.drv=d;winepulse.drv=d"
+wine=/usr/lib/wine/wine64
+server=/usr/lib/wine/wineserver64
+
+xvfb_pid=""
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    "$server" -k 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+  n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+fi
+
+# A stale server of this prefix (from an interrupted run) would keep old settings.
+"$server" -k 2>/dev/null || true
+
+if [ ! -f "$WINEPREFIX/.morva-ready" ]; then
+  rm -rf "$WINEPREFIX"
+  # The prefix links Documents and Desktop into $HOME: give it a scratch one.
+  mkdir -p "$build_dir/winehome"
+  HOME="$build_dir/winehome" "$wine" wineboot --init >/dev/null 2>&1
+  "$server" -w
+  # A crashing child must print its backtrace and exit, not wait on a dialog.
+  "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  "$server" -w
+  touch "$WINEPREFIX/.morva-ready"
+fi
+
+# As root the server gets a network namespace of its own: the test run's ports are private.
+if [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then
+  setsid unshare -n sh -c "ip link set lo up && exec $server -p -f" </dev/null >/dev/null 2>&1 &
+else
+  setsid "$server" -p -f </dev/null >/dev/null 2>&1 &
+fi
+server_pid=$!
+sleep 0.3
+# Warm-up: the services started by the first program must not hold the caller's pipes.
+"$wine" wineboot </dev/null >/dev/null 2>&1 || true
+
+"$@"
