@@ -18,6 +18,9 @@ endif()
 # SERIAL: the tests use fixed kernel-object names or ports and must not run alongside
 # other SERIAL tests.
 function(morva_add_test)
+  if(MORVA_FUZZ_ONLY)
+    return()
+  endif()
   cmake_parse_arguments(T "SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
@@ -33,8 +36,9 @@ function(morva_add_test)
 endfunction()
 
 # morva_add_fuzzer(NAME name SOURCES ... [LIBS ...] [RUNS n])
-# The target defines LLVMFuzzerTestOneInput. It is linked with a small driver that feeds
-# it seeded random and mutated inputs under the sanitizers, and runs as a ctest test.
+# The target defines LLVMFuzzerTestOneInput. In the fuzz preset (clang) it is a libFuzzer
+# program; in the host preset (g++) a small driver feeds it seeded random and mutated
+# inputs. Either way it runs under the sanitizers as a ctest test with a bounded count.
 function(morva_add_fuzzer)
   cmake_parse_arguments(F "" "NAME;RUNS" "SOURCES;LIBS" ${ARGN})
   if(NOT MORVA_PORTABLE_ONLY)
@@ -43,9 +47,16 @@ function(morva_add_fuzzer)
   if(NOT F_RUNS)
     set(F_RUNS 20000)
   endif()
-  add_executable(${F_NAME} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp)
-  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
-  add_test(NAME ${F_NAME} COMMAND ${F_NAME} ${F_RUNS})
+  if(MORVA_FUZZ_ONLY)
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} -fsanitize=fuzzer)
+    add_test(NAME ${F_NAME} COMMAND ${F_NAME} -runs=${F_RUNS} -max_total_time=120 -timeout=10)
+  else()
+    add_executable(${F_NAME} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzDriver.cpp)
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    add_test(NAME ${F_NAME} COMMAND ${F_NAME} ${F_RUNS})
+  endif()
   set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()
 
