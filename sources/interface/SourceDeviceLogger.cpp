@@ -1,0 +1,7 @@
+#include "sources/interface/SourceDeviceLogger.h"
+
+namespace Source {
+
+SourceDeviceLogger::~SourceDeviceLogger() = default;
+
+}  // namespace Source
