@@ -1,0 +1,213 @@
+#include "engine/device/MorvaDevice.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/hid/HIDManager.h"
+#include "core/log/Log.h"
+#include "core/thread/CriticalSectionLock.h"
+
+namespace Morva {
+
+namespace {
+
+constexpr unsigned char commandGetDeviceInfo = 0xFE;
+constexpr unsigned char commandSetForce = 0xB1;
+constexpr unsigned char commandSetDutyCycles = 0xB2;
+constexpr unsigned char commandRestart = 0xFF;
+
+constexpr DWORD commandTimeout = 100;
+
+DeviceInfo virtualDeviceInfo() {
+    DeviceInfo info = DeviceInfo::resetValue();
+    info.mode = DEVICE_MODE_FIRMWARE;
+    return info;
+}
+
+}  // namespace
+
+MorvaDevice::MorvaDevice(bool isVirtualDevice)
+    : outputReport(),
+      inputReport(),
+      deviceInfo(DeviceInfo::resetValue()),
+      firstForce(0),
+      secondForce(0),
+      thirdWord(0),
+      virtualDevice(isVirtualDevice) {
+    InitializeCriticalSection(&lock);
+    hidDevice = core::HID::HIDManager::getInstance()->getDevice(vendorId, productId);
+    if (virtualDevice) {
+        deviceInfo = virtualDeviceInfo();
+    }
+}
+
+MorvaDevice::~MorvaDevice() {
+    disconnect();
+    DeleteCriticalSection(&lock);
+}
+
+bool MorvaDevice::connect() {
+    core::thread::CriticalSectionLock guard(&lock);
+    if (virtualDevice) {
+        return true;
+    }
+    if (!hidDevice->open()) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::connect", "Unable to connect");
+        return false;
+    }
+    if (!retrieveDeviceInfo()) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::connect", "Unable to retrieve device info");
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+void MorvaDevice::disconnect() {
+    core::thread::CriticalSectionLock guard(&lock);
+    if (hidDevice->isConnected()) {
+        hidDevice->close();
+    }
+    deviceInfo = virtualDevice ? virtualDeviceInfo() : DeviceInfo::resetValue();
+}
+
+bool MorvaDevice::isConnected() {
+    core::thread::CriticalSectionLock guard(&lock);
+    return virtualDevice || hidDevice->isConnected();
+}
+
+DeviceInfo MorvaDevice::getDeviceInfo() {
+    core::thread::CriticalSectionLock guard(&lock);
+    return deviceInfo;
+}
+
+bool MorvaDevice::sendReport(DWORD milliseconds) {
+    return hidDevice->startWriteOutputReport(outputReport.bytes) && hidDevice->waitForWriteComplete(milliseconds);
+}
+
+bool MorvaDevice::receiveReport(DWORD milliseconds) {
+    return hidDevice->startReadInputReport(inputReport.bytes) && hidDevice->waitForReadComplete(milliseconds);
+}
+
+bool MorvaDevice::isOpenInFirmwareMode() const {
+    return hidDevice->isConnected() && deviceInfo.mode == DEVICE_MODE_FIRMWARE;
+}
+
+void MorvaDevice::putWord(int offset, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    outputReport.bytes[offset] = static_cast<unsigned char>(bits & 0xFF);
+    outputReport.bytes[offset + 1] = static_cast<unsigned char>(bits >> 8);
+}
+
+bool MorvaDevice::retrieveDeviceInfo() {
+    core::thread::CriticalSectionLock guard(&lock);
+    if (virtualDevice) {
+        return true;
+    }
+    outputReport.bytes[1] = commandGetDeviceInfo;
+    if (!sendReport(commandTimeout)) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::retrieveDeviceInfo", "Error sending GET DEVICE INFO command");
+        return false;
+    }
+    if (!receiveReport(commandTimeout)) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::retrieveDeviceInfo", "Error receiving GET DEVICE INFO answer");
+        return false;
+    }
+    if (inputReport.bytes[1] != commandGetDeviceInfo) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::retrieveDeviceInfo", "Error unexpected GET DEVICE INFO answer");
+        return false;
+    }
+    std::memcpy(&deviceInfo, &inputReport.bytes[2], sizeof(deviceInfo));
+    return true;
+}
+
+std::int16_t MorvaDevice::forceWord(float force) {
+    // A non-finite force would make the conversion undefined; the seat gets no force.
+    if (!std::isfinite(force)) {
+        return 0;
+    }
+    if (force > 1.0f) {
+        force = 1.0f;
+    } else if (force < -1.0f) {
+        force = -1.0f;
+    }
+    return static_cast<std::int16_t>(force * 32767.0f);
+}
+
+bool MorvaDevice::setForce(float first, float second, std::int16_t third) {
+    core::thread::CriticalSectionLock guard(&lock);
+    if (virtualDevice) {
+        return true;
+    }
+    firstForce = forceWord(first);
+    secondForce = forceWord(second);
+    thirdWord = third;
+    if (!isOpenInFirmwareMode()) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::setForce", "Device not connected or not in FW mode");
+        return false;
+    }
+    outputReport.bytes[1] = commandSetForce;
+    putWord(2, firstForce);
+    putWord(4, secondForce);
+    putWord(6, thirdWord);
+    if (!sendReport(commandTimeout)) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::setForce", "Error sending SET FORCE command");
+        return false;
+    }
+    return true;
+}
+
+bool MorvaDevice::setDutyCycles(std::int16_t first, std::int16_t second) {
+    core::thread::CriticalSectionLock guard(&lock);
+    if (virtualDevice) {
+        return true;
+    }
+    if (!isOpenInFirmwareMode()) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::setDutyCycles", "Device not connected or not in FW mode");
+        return false;
+    }
+    outputReport.bytes[1] = commandSetDutyCycles;
+    putWord(2, first);
+    putWord(4, second);
+    if (!sendReport(commandTimeout)) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::setDutyCycles", "Error sending SET DC command");
+        return false;
+    }
+    return true;
+}
+
+bool MorvaDevice::restartDevice(std::uint8_t mode) {
+    core::thread::CriticalSectionLock guard(&lock);
+    if (virtualDevice) {
+        return true;
+    }
+    if (!hidDevice->isConnected()) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::restartDevice", "Device not connected");
+        return false;
+    }
+    outputReport.bytes[1] = commandRestart;
+    outputReport.bytes[2] = mode;
+    if (!sendReport(commandTimeout)) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::restartDevice", "Error sending RESTART command");
+        return false;
+    }
+    disconnect();
+    return true;
+}
+
+std::int16_t MorvaDevice::getFirstForce() {
+    core::thread::CriticalSectionLock guard(&lock);
+    return firstForce;
+}
+
+std::int16_t MorvaDevice::getSecondForce() {
+    core::thread::CriticalSectionLock guard(&lock);
+    return secondForce;
+}
+
+std::int16_t MorvaDevice::getThirdWord() {
+    core::thread::CriticalSectionLock guard(&lock);
+    return thirdWord;
+}
+
+}  // namespace Morva
