@@ -73,8 +73,8 @@ bool HIDDevice::open() {
     std::wstring path;
     HIDP_CAPS caps = {};
     HANDLE query = INVALID_HANDLE_VALUE;
-    if (!transport->findDevice(static_cast<std::uint16_t>(vendorId), static_cast<std::uint16_t>(productId), path,
-                               caps, query)) {
+    if (!transport->findDevice(static_cast<std::uint16_t>(vendorId), static_cast<std::uint16_t>(productId), path, caps,
+                               query)) {
         return false;
     }
     if (caps.InputReportByteLength != reportLength || caps.OutputReportByteLength != reportLength) {

@@ -57,9 +57,10 @@ int HIDManager::hiddenWindowLoop() {
     if (RegisterClassW(&windowClass) == 0) {
         throw core::exception::StringException("Unable to register HIDManager hidden window class");
     }
-    HWND window = CreateWindowExW(0, windowClassName, L"", WS_POPUPWINDOW | WS_CLIPSIBLINGS | WS_DLGFRAME | WS_MINIMIZEBOX,
-                                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                                  nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExW(0, windowClassName, L"", WS_POPUPWINDOW | WS_CLIPSIBLINGS | WS_DLGFRAME | WS_MINIMIZEBOX,
+                        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
+                        instance, nullptr);
     if (window == nullptr) {
         throw core::exception::StringException("Unable to create HIDManager hidden window");
     }

@@ -36,8 +36,8 @@ bool SystemHIDTransport::findDevice(std::uint16_t vendorId, std::uint16_t produc
         if (!SetupDiGetDeviceInterfaceDetailW(deviceSet, &interfaceData, detail, required, nullptr, nullptr)) {
             continue;
         }
-        HANDLE handle = CreateFileW(detail->DevicePath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    0, nullptr);
+        HANDLE handle =
+            CreateFileW(detail->DevicePath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             continue;
         }

@@ -67,12 +67,8 @@ TEST_F(MorvaDeviceTest, ForceWordsAreClampedAndTruncated) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {1.5f, -2.0f, 200, 32767, -32767},
-        {0.00002f, -0.00002f, 0, 0, 0},
-        {0.5f, -0.5f, 200, 16383, -16383},
-        {1.0f, -1.0f, -5, 32767, -32767},
-        {nan, inf, 200, 0, 0},
-        {-inf, -nan, 200, 0, 0},
+        {1.5f, -2.0f, 200, 32767, -32767}, {0.00002f, -0.00002f, 0, 0, 0}, {0.5f, -0.5f, 200, 16383, -16383},
+        {1.0f, -1.0f, -5, 32767, -32767},  {nan, inf, 200, 0, 0},          {-inf, -nan, 200, 0, 0},
     };
     MorvaDevice device(false);
     ASSERT_TRUE(device.connect());
@@ -91,7 +87,8 @@ TEST_F(MorvaDeviceTest, DutyCycleReportBytes) {
     ASSERT_TRUE(device.connect());
     ASSERT_TRUE(device.setDutyCycles(8000, -8000));
     const EmulatedSeat::Report report = seat.writtenReports().back();
-    EXPECT_EQ(std::vector<int>(report.begin() + 1, report.begin() + 6), (std::vector<int>{0xB2, 0x40, 0x1F, 0xC0, 0xE0}));
+    EXPECT_EQ(std::vector<int>(report.begin() + 1, report.begin() + 6),
+              (std::vector<int>{0xB2, 0x40, 0x1F, 0xC0, 0xE0}));
 }
 
 TEST_F(MorvaDeviceTest, ForceAndDutyCyclesNeedFirmwareMode) {

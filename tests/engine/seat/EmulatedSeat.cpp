@@ -21,7 +21,8 @@ core::util::SharedPointer<core::HID::HIDDevice> seatDevice() {
 
 }  // namespace
 
-EmulatedSeat::EmulatedSeat() : interfacePath(L"\\\\?\\hid#vid_04d8&pid_fd51#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}") {}
+EmulatedSeat::EmulatedSeat()
+    : interfacePath(L"\\\\?\\hid#vid_04d8&pid_fd51#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}") {}
 
 EmulatedSeat::~EmulatedSeat() = default;
 
@@ -250,47 +251,48 @@ void EmulatedSeat::answer(const Report& request) {
     Report reply = {};
     reply[1] = request[1];
     switch (request[1]) {
-    case getDeviceInfo:
-        reply[1] = infoReplyCode;
-        reply[2] = currentMode;
-        std::memcpy(&reply[3], hardwareVersion.data(), 3);
-        std::memcpy(&reply[6], firmwareVersion.data(), 3);
-        queueReply(reply);
-        break;
-    case setForce:
-    case setDutyCycles:
-        break;
-    case eraseDevice:
-        if (currentMode == 1) {
-            memory.clear();
-            erased = true;
+        case getDeviceInfo:
+            reply[1] = infoReplyCode;
+            reply[2] = currentMode;
+            std::memcpy(&reply[3], hardwareVersion.data(), 3);
+            std::memcpy(&reply[6], firmwareVersion.data(), 3);
             queueReply(reply);
-        }
-        break;
-    case programDevice:
-        if (currentMode == 1) {
-            std::uint32_t address = 0;
-            std::memcpy(&address, &request[4], 4);
-            const std::size_t count = request[8] <= 56 ? request[8] : 56;
-            std::vector<std::uint8_t> data(request.begin() + 9, request.begin() + 9 + count);
-            memory[address] = data;
-            reply[2] = lineChecksum(address, data);
-            if (corruptChecksum) {
-                reply[2] = static_cast<unsigned char>(reply[2] + 1);
-                corruptChecksum = false;
+            break;
+        case setForce:
+        case setDutyCycles:
+            break;
+        case eraseDevice:
+            if (currentMode == 1) {
+                memory.clear();
+                erased = true;
+                queueReply(reply);
             }
-            queueReply(reply);
-        }
-        break;
-    case restart:
-        // The seat drops off the bus and comes back in the mode asked for.
-        currentMode = restartForcedMode == 1 || restartForcedMode == 2 ? static_cast<std::uint8_t>(restartForcedMode)
-                                                                       : request[2];
-        absentSearchesLeft = restartAbsentSearches;
-        killHandles();
-        break;
-    default:
-        break;
+            break;
+        case programDevice:
+            if (currentMode == 1) {
+                std::uint32_t address = 0;
+                std::memcpy(&address, &request[4], 4);
+                const std::size_t count = request[8] <= 56 ? request[8] : 56;
+                std::vector<std::uint8_t> data(request.begin() + 9, request.begin() + 9 + count);
+                memory[address] = data;
+                reply[2] = lineChecksum(address, data);
+                if (corruptChecksum) {
+                    reply[2] = static_cast<unsigned char>(reply[2] + 1);
+                    corruptChecksum = false;
+                }
+                queueReply(reply);
+            }
+            break;
+        case restart:
+            // The seat drops off the bus and comes back in the mode asked for.
+            currentMode = restartForcedMode == 1 || restartForcedMode == 2
+                              ? static_cast<std::uint8_t>(restartForcedMode)
+                              : request[2];
+            absentSearchesLeft = restartAbsentSearches;
+            killHandles();
+            break;
+        default:
+            break;
     }
 }
 
@@ -307,7 +309,8 @@ void EmulatedSeat::deliverReplies() {
         return;
     }
     const Report& reply = replies.front();
-    std::memcpy(pendingRead.buffer, reply.data(), pendingRead.length < reply.size() ? pendingRead.length : reply.size());
+    std::memcpy(pendingRead.buffer, reply.data(),
+                pendingRead.length < reply.size() ? pendingRead.length : reply.size());
     replies.pop_front();
     endPending(pendingRead);
 }
@@ -327,8 +330,7 @@ void EmulatedSeat::killHandles() {
     liveHandles.clear();
 }
 
-void EmulatedSeat::cancelIo(HANDLE handle) {
-    std::lock_guard<std::mutex> guard(mutex);
+void EmulatedSeat::endPendingOn(HANDLE handle) {
     if (pendingRead.handle == handle) {
         endPending(pendingRead);
     }
@@ -337,14 +339,14 @@ void EmulatedSeat::cancelIo(HANDLE handle) {
     }
 }
 
+void EmulatedSeat::cancelIo(HANDLE handle) {
+    std::lock_guard<std::mutex> guard(mutex);
+    endPendingOn(handle);
+}
+
 void EmulatedSeat::closeHandle(HANDLE handle) {
     std::lock_guard<std::mutex> guard(mutex);
-    if (pendingRead.handle == handle) {
-        endPending(pendingRead);
-    }
-    if (pendingWrite.handle == handle) {
-        endPending(pendingWrite);
-    }
+    endPendingOn(handle);
     liveHandles.erase(handle);
     deadHandles.erase(handle);
 }

@@ -95,6 +95,7 @@ private:
     void queueReply(const Report& reply);
     void deliverReplies();
     void endPending(PendingTransfer& pending);
+    void endPendingOn(HANDLE handle);
     void killHandles();
 
     mutable std::mutex mutex;
