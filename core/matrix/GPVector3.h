@@ -81,6 +81,9 @@ inline GPVector3 operator*(const GPVector3& a, float s) {
 inline GPVector3 operator*(float s, const GPVector3& a) {
     return GPVector3(_mm_mul_ps(_mm_set1_ps(s), a.load()));
 }
+inline GPVector3 operator/(const GPVector3& a, float s) {
+    return GPVector3(_mm_div_ps(a.load(), _mm_set1_ps(s)));
+}
 inline GPVector3 operator-(const GPVector3& a) {
     return GPVector3(_mm_sub_ps(_mm_setzero_ps(), a.load()));
 }
