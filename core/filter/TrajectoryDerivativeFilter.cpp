@@ -41,13 +41,7 @@ void TrajectoryDerivativeFilter<T>::init(std::uint32_t length, const T& initial,
     initialValue = initial;
     maxTimeGap = gap;
     squaredJumpDistance = jumpDistance * jumpDistance;
-    positions.assign(n, initial);
-    times.assign(n, 0.0);
-    index = 0;
-    velocity = initial;
-    acceleration = initial;
-    state = normal;
-    holdCountdown = 0;
+    reset();
 }
 
 template <typename T>
