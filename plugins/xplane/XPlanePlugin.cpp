@@ -1,0 +1,182 @@
+#include "plugins/xplane/XPlanePlugin.h"
+
+#include <cstring>
+
+#include "core/log/Log.h"
+#include "plugins/xplane/XPlaneTelemetry.h"
+
+namespace Plugin::XPlane {
+
+namespace {
+
+constexpr float degreesToRadians = 0.01745328f;
+constexpr float knotsToMetresPerSecond = 0.514444f;
+
+void setDefaultTarget(sockaddr_in& target) {
+    std::memset(&target, 0, sizeof target);
+    target.sin_family = AF_INET;
+    target.sin_port = htons(10001);
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+}
+
+}  // namespace
+
+XPlanePlugin::XPlanePlugin() : publisher(Publications::XPlane) { setDefaultTarget(target); }
+
+XPlanePlugin::~XPlanePlugin() { closeNetwork(); }
+
+XPlanePlugin& XPlanePlugin::instance() {
+    static XPlanePlugin plugin;
+    return plugin;
+}
+
+bool XPlanePlugin::start(char* name, char* signature, char* description) {
+    TelemetryPublisher::openLog();
+    std::strcpy(name, "Morva");
+    std::strcpy(signature, "com.peltosystems.morva.xplane");
+    std::strcpy(description, "Sends information to Pelto Systems Morva.");
+
+    if (!publisher.createMapping("XPluginStart")) {
+        return false;
+    }
+    setDefaultTarget(target);
+    readConfigFile();
+
+    // A failed start leaves nothing behind: no socket, no Winsock, no mapping, no mutex.
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+        MORVA_LOG_WARNING("XPluginStart", "Error: Unable to initialize network");
+        publisher.stop();
+        return false;
+    }
+    winsockStarted = true;
+    socketHandle = socket(AF_INET, SOCK_DGRAM, 0);
+    if (socketHandle == INVALID_SOCKET) {
+        MORVA_LOG_WARNING("XPluginStart", "Error: Unable to create socket");
+        closeNetwork();
+        publisher.stop();
+        return false;
+    }
+    u_long nonBlocking = 1;
+    if (ioctlsocket(socketHandle, FIONBIO, &nonBlocking) != 0) {
+        MORVA_LOG_WARNING("XPluginStart", "Error: Unable to set non blocking socket");
+        closeNetwork();
+        publisher.stop();
+        return false;
+    }
+    lastSendError = 0;
+    if (!publisher.createMutex("XPluginStart")) {
+        closeNetwork();
+        publisher.stop();
+        return false;
+    }
+
+    paused = XPLMFindDataRef("sim/time/paused");
+    trueTheta = XPLMFindDataRef("sim/flightmodel/position/true_theta");
+    truePhi = XPLMFindDataRef("sim/flightmodel/position/true_phi");
+    truePsi = XPLMFindDataRef("sim/flightmodel/position/true_psi");
+    localAx = XPLMFindDataRef("sim/flightmodel/position/local_ax");
+    localAy = XPLMFindDataRef("sim/flightmodel/position/local_ay");
+    localAz = XPLMFindDataRef("sim/flightmodel/position/local_az");
+    pDot = XPLMFindDataRef("sim/flightmodel/position/P_dot");
+    qDot = XPLMFindDataRef("sim/flightmodel/position/Q_dot");
+    rDot = XPLMFindDataRef("sim/flightmodel/position/R_dot");
+    numEngines = XPLMFindDataRef("sim/aircraft/engine/acf_num_engines");
+    engineThrottle = XPLMFindDataRef("sim/flightmodel/engine/ENGN_thro");
+    engineN1 = XPLMFindDataRef("sim/flightmodel/engine/ENGN_N1_");
+    totalMass = XPLMFindDataRef("sim/flightmodel/weight/m_total");
+    onGround = XPLMFindDataRef("sim/flightmodel/failures/onground_any");
+    trueAirspeed = XPLMFindDataRef("sim/flightmodel/position/true_airspeed");
+    groundSpeed = XPLMFindDataRef("sim/flightmodel/position/groundspeed");
+    windSpeed = XPLMFindDataRef("sim/cockpit2/gauges/indicators/wind_speed_kts");
+    return true;
+}
+
+void XPlanePlugin::stop() {
+    closeNetwork();
+    publisher.stop();
+}
+
+void XPlanePlugin::enable() { XPLMRegisterFlightLoopCallback(&XPlanePlugin::flightLoopCallback, -1.0f, nullptr); }
+
+void XPlanePlugin::disable() { XPLMUnregisterFlightLoopCallback(&XPlanePlugin::flightLoopCallback, nullptr); }
+
+float XPlanePlugin::flightLoopCallback(float elapsedSinceLastCall, float, int, void*) {
+    try {
+        instance().onFlightLoop(elapsedSinceLastCall);
+    } catch (...) {
+        // Nothing may reach the simulator.
+    }
+    return -1.0f;
+}
+
+void XPlanePlugin::onFlightLoop(float elapsed) {
+    // A NaN compares unequal to 0 and is written like any other value.
+    if (elapsed == 0.0f || !publisher.isActive()) {
+        return;
+    }
+    writeRecord(elapsed);
+    send();
+}
+
+void XPlanePlugin::writeRecord(float elapsed) {
+    auto* record = reinterpret_cast<XPlaneTelemetry*>(publisher.view());
+    ++callbackCounter;
+    record->counter = callbackCounter;
+    record->elapsed = elapsed;
+    record->paused = XPLMGetDatai(paused) == 1 ? 1 : 0;
+    record->truePsi = XPLMGetDataf(truePsi) * degreesToRadians;
+    record->trueTheta = XPLMGetDataf(trueTheta) * degreesToRadians;
+    record->truePhi = XPLMGetDataf(truePhi) * degreesToRadians;
+    record->localAx = XPLMGetDataf(localAx);
+    record->localAy = XPLMGetDataf(localAy);
+    record->localAz = XPLMGetDataf(localAz);
+    record->pDot = XPLMGetDataf(pDot) * degreesToRadians;
+    record->qDot = XPLMGetDataf(qDot) * degreesToRadians;
+    record->rDot = XPLMGetDataf(rDot) * degreesToRadians;
+    record->numEngines = XPLMGetDatai(numEngines);
+    float values[8];
+    std::memcpy(values, record->engineThrottle, sizeof values);
+    XPLMGetDatavf(engineThrottle, values, 0, 8);
+    std::memcpy(record->engineThrottle, values, sizeof values);
+    std::memcpy(values, record->engineN1, sizeof values);
+    XPLMGetDatavf(engineN1, values, 0, 8);
+    std::memcpy(record->engineN1, values, sizeof values);
+    record->totalMass = XPLMGetDataf(totalMass);
+    record->onGround = XPLMGetDatai(onGround) == 1 ? 1 : 0;
+    record->trueAirspeed = XPLMGetDataf(trueAirspeed);
+    record->groundSpeed = XPLMGetDataf(groundSpeed);
+    record->windSpeed = XPLMGetDataf(windSpeed) * knotsToMetresPerSecond;
+}
+
+void XPlanePlugin::send() {
+    const int sent = sendto(socketHandle, reinterpret_cast<const char*>(publisher.view()),
+                            static_cast<int>(publisher.size()), 0, reinterpret_cast<const sockaddr*>(&target),
+                            sizeof target);
+    if (sent != SOCKET_ERROR) {
+        lastSendError = 0;
+        return;
+    }
+    // Logged once per run of failures and again when the error changes, so that a lasting
+    // failure does not write a line on every frame of the simulator.
+    const int error = WSAGetLastError();
+    if (error != lastSendError) {
+        MORVA_LOG_WARNING("flightLoopCallback", "Error: UDP sending " << error);
+        lastSendError = error;
+    }
+}
+
+void XPlanePlugin::closeNetwork() {
+    if (socketHandle != INVALID_SOCKET) {
+        closesocket(socketHandle);
+        socketHandle = INVALID_SOCKET;
+    }
+    if (winsockStarted) {
+        WSACleanup();
+        winsockStarted = false;
+    }
+}
+
+bool XPlanePlugin::readConfigFile() { return false; }
+
+}  // namespace Plugin::XPlane
