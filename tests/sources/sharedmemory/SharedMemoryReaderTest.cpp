@@ -1,0 +1,130 @@
+#include "sources/sharedmemory/SharedMemoryReader.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "plugins/publisher/TelemetryPublisher.h"
+#include "tests/sources/sharedmemory/RecordingSink.h"
+#include "tests/support/CapturingLogger.h"
+
+using Plugin::MutexVariant;
+using Plugin::Publication;
+using testsupport::RecordingSink;
+
+namespace {
+
+// A plug-in's host thread: starts a publisher, writes one byte, and on request stops it or
+// ends without stopping (as a killed host does).
+class HostThread {
+public:
+    explicit HostThread(const Publication& publication) : publisher(publication) {
+        thread = std::thread([this] {
+            const bool ok = publisher.createMapping("Test") && publisher.createMutex("Test");
+            if (ok) {
+                publisher.view()[0] = 42;
+            }
+            std::unique_lock<std::mutex> lock(m);
+            started = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return request != 0; });
+            if (request == 1) {
+                publisher.stop();
+            }
+        });
+        std::unique_lock<std::mutex> lock(m);
+        changed.wait(lock, [this] { return started; });
+    }
+    ~HostThread() { end(1); }
+    // 1: stop, then end the thread; 2: end the thread holding the mutex.
+    void end(int how) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (request == 0) {
+                request = how;
+            }
+            changed.notify_all();
+        }
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+
+private:
+    Plugin::TelemetryPublisher publisher;
+    std::thread thread;
+    std::mutex m;
+    std::condition_variable changed;
+    bool started = false;
+    int request = 0;
+};
+
+struct Names {
+    Names() {
+        const std::wstring base = L"MORVA_READER_TEST_" + std::to_wstring(GetCurrentProcessId());
+        mapping = base + L"_MAP";
+        mutex = base + L"_MUTEX";
+    }
+    Publication publication() const { return {mapping.c_str(), 100, mutex.c_str(), MutexVariant::Accepting}; }
+    std::wstring mapping, mutex;
+};
+
+const std::wstring found = L" Simulation found. Listening.";
+const std::wstring lost = L" Simulation lost. Waiting for simulation to (re)start.";
+
+}  // namespace
+
+TEST(SharedMemoryReader, FindsFollowsAndLosesAPublisherThatStops) {
+    testsupport::CapturingLogger::install();
+    const Names names;
+    RecordingSink sink;
+    Source::SharedMemoryReader reader(names.publication());
+    Source::SharedMemoryReader::writeWaiting(&sink);
+
+    EXPECT_FALSE(reader.connect(&sink));  // nothing published yet: silent
+    EXPECT_EQ(sink.lines, std::vector<std::wstring>{L" Waiting for simulation to start."});
+
+    HostThread host(names.publication());
+    ASSERT_TRUE(reader.connect(&sink));
+    EXPECT_TRUE(reader.isConnected());
+    EXPECT_EQ(sink.lines.back(), found);
+    EXPECT_TRUE(reader.isAlive(&sink));
+    EXPECT_TRUE(reader.isAlive(&sink));
+    EXPECT_EQ(reader.view()[0], 42);
+
+    host.end(1);
+    EXPECT_FALSE(reader.isAlive(&sink));
+    EXPECT_FALSE(reader.isConnected());
+    EXPECT_EQ(sink.lines.back(), lost);
+    reader.disconnect();
+    EXPECT_EQ(reader.view(), nullptr);
+    // The publisher's objects are gone with the last handle.
+    EXPECT_FALSE(reader.connect(&sink));
+    EXPECT_EQ(sink.lines.size(), 3u);
+}
+
+TEST(SharedMemoryReader, LosesAPublisherWhoseThreadEndedHoldingTheMutex) {
+    testsupport::CapturingLogger::install();
+    const Names names;
+    RecordingSink sink;
+    Source::SharedMemoryReader reader(names.publication());
+    HostThread host(names.publication());
+    ASSERT_TRUE(reader.connect(&sink));
+    host.end(2);
+    EXPECT_FALSE(reader.isAlive(&sink));
+    EXPECT_EQ(sink.lines.back(), lost);
+}
+
+TEST(SharedMemoryReader, MappingMissingBesideTheMutexFailsQuietly) {
+    const Names names;
+    HANDLE lone = CreateMutexW(nullptr, FALSE, names.mutex.c_str());
+    RecordingSink sink;
+    Source::SharedMemoryReader reader(names.publication());
+    EXPECT_FALSE(reader.connect(&sink));
+    EXPECT_FALSE(reader.isConnected());
+    EXPECT_TRUE(sink.lines.empty());
+    CloseHandle(lone);
+}
