@@ -22,7 +22,8 @@ struct Publication {
 };
 
 namespace Publications {
-inline constexpr Publication XPlane{L"XPLANE_MORVA_SHARED_MEMORY_", 132, L"XPLANE_MORVA_MUTEX_", MutexVariant::Accepting};
+inline constexpr Publication XPlane{L"XPLANE_MORVA_SHARED_MEMORY_", 132, L"XPLANE_MORVA_MUTEX_",
+                                    MutexVariant::Accepting};
 inline constexpr Publication EuroTruck{L"ETS_MORVA_SHARED_MEMORY_", 100, L"ETS_MORVA_MUTEX_", MutexVariant::Accepting};
 inline constexpr Publication RFactor{L"RFACTOR_MORVA_SHARED_MEMORY_", 92, L"RFACTOR_MORVA_MUTEX_",
                                      MutexVariant::Exclusive};

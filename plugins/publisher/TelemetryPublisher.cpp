@@ -52,7 +52,9 @@ TelemetryPublisher::~TelemetryPublisher() {
     }
 }
 
-void TelemetryPublisher::openLog() { core::log::setLogger(new core::log::LoggerFile("Morva.log")); }
+void TelemetryPublisher::openLog() {
+    core::log::setLogger(new core::log::LoggerFile("Morva.log"));
+}
 
 bool TelemetryPublisher::createMapping(const char* location) {
     SECURITY_ATTRIBUTES attributes{};

@@ -21,9 +21,13 @@ void setDefaultTarget(sockaddr_in& target) {
 
 }  // namespace
 
-XPlanePlugin::XPlanePlugin() : publisher(Publications::XPlane) { setDefaultTarget(target); }
+XPlanePlugin::XPlanePlugin() : publisher(Publications::XPlane) {
+    setDefaultTarget(target);
+}
 
-XPlanePlugin::~XPlanePlugin() { closeNetwork(); }
+XPlanePlugin::~XPlanePlugin() {
+    closeNetwork();
+}
 
 XPlanePlugin& XPlanePlugin::instance() {
     static XPlanePlugin plugin;
@@ -97,9 +101,13 @@ void XPlanePlugin::stop() {
     publisher.stop();
 }
 
-void XPlanePlugin::enable() { XPLMRegisterFlightLoopCallback(&XPlanePlugin::flightLoopCallback, -1.0f, nullptr); }
+void XPlanePlugin::enable() {
+    XPLMRegisterFlightLoopCallback(&XPlanePlugin::flightLoopCallback, -1.0f, nullptr);
+}
 
-void XPlanePlugin::disable() { XPLMUnregisterFlightLoopCallback(&XPlanePlugin::flightLoopCallback, nullptr); }
+void XPlanePlugin::disable() {
+    XPLMUnregisterFlightLoopCallback(&XPlanePlugin::flightLoopCallback, nullptr);
+}
 
 float XPlanePlugin::flightLoopCallback(float elapsedSinceLastCall, float, int, void*) {
     try {
@@ -150,9 +158,9 @@ void XPlanePlugin::writeRecord(float elapsed) {
 }
 
 void XPlanePlugin::send() {
-    const int sent = sendto(socketHandle, reinterpret_cast<const char*>(publisher.view()),
-                            static_cast<int>(publisher.size()), 0, reinterpret_cast<const sockaddr*>(&target),
-                            sizeof target);
+    const int sent =
+        sendto(socketHandle, reinterpret_cast<const char*>(publisher.view()), static_cast<int>(publisher.size()), 0,
+               reinterpret_cast<const sockaddr*>(&target), sizeof target);
     if (sent != SOCKET_ERROR) {
         lastSendError = 0;
         return;
@@ -177,6 +185,8 @@ void XPlanePlugin::closeNetwork() {
     }
 }
 
-bool XPlanePlugin::readConfigFile() { return false; }
+bool XPlanePlugin::readConfigFile() {
+    return false;
+}
 
 }  // namespace Plugin::XPlane

@@ -17,7 +17,9 @@ SharedMemoryReader::SharedMemoryReader(const wchar_t* mappingName, const wchar_t
 SharedMemoryReader::SharedMemoryReader(const Plugin::Publication& publication)
     : SharedMemoryReader(publication.mappingName, publication.mutexName) {}
 
-SharedMemoryReader::~SharedMemoryReader() { disconnect(); }
+SharedMemoryReader::~SharedMemoryReader() {
+    disconnect();
+}
 
 void SharedMemoryReader::writeWaiting(SourceDeviceLogger* logger) {
     writeMessage(logger, L" Waiting for simulation to start.");

@@ -106,9 +106,13 @@ __declspec(dllexport) void XPLMUnregisterFlightLoopCallback(Plugin::XPlane::Flig
 }
 
 // Test side.
-void FakeXPLM_setFloat(const char* name, float value) { table()[name].floatValue = value; }
+void FakeXPLM_setFloat(const char* name, float value) {
+    table()[name].floatValue = value;
+}
 
-void FakeXPLM_setInt(const char* name, int value) { table()[name].intValue = value; }
+void FakeXPLM_setInt(const char* name, int value) {
+    table()[name].intValue = value;
+}
 
 void FakeXPLM_setArray(const char* name, const float* values, int count) {
     DataRef& ref = table()[name];
@@ -127,7 +131,11 @@ int FakeXPLM_runFlightLoop(float elapsed, float* result) {
     return 1;
 }
 
-float FakeXPLM_registeredInterval() { return registered == nullptr ? 0.0f : registeredInterval; }
+float FakeXPLM_registeredInterval() {
+    return registered == nullptr ? 0.0f : registeredInterval;
+}
 
-int FakeXPLM_lookupCount() { return lookups; }
+int FakeXPLM_lookupCount() {
+    return lookups;
+}
 }

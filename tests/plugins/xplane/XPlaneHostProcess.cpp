@@ -75,6 +75,8 @@ void XPlaneHostProcess::kill() {
     process = PROCESS_INFORMATION{};
 }
 
-std::string XPlaneHostProcess::log() const { return readWholeFile(folder + "\\Morva.log"); }
+std::string XPlaneHostProcess::log() const {
+    return readWholeFile(folder + "\\Morva.log");
+}
 
 }  // namespace testsupport

@@ -9,8 +9,8 @@
 //   wsa                 WSACleanup: tells whether the plug-in left Winsock started
 //   quit
 
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <cstdio>
 #include <cstdlib>
