@@ -172,9 +172,18 @@ TEST_F(HIDDeviceTest, DestructorClosesEveryHandle) {
 
 // The removal notice travels through the manager's hidden window, as Windows sends it.
 void sendRemovalNotice(const std::wstring& path) {
+    // Other test processes on the same desktop have a window of that class too.
     HWND window = nullptr;
     for (int i = 0; i < 50 && window == nullptr; ++i) {
-        window = FindWindowW(HIDManager::windowClassName, nullptr);
+        for (HWND w = FindWindowExW(nullptr, nullptr, HIDManager::windowClassName, nullptr); w != nullptr;
+             w = FindWindowExW(nullptr, w, HIDManager::windowClassName, nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            if (process == GetCurrentProcessId()) {
+                window = w;
+                break;
+            }
+        }
         if (window == nullptr) {
             Sleep(20);
         }
