@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -174,4 +175,28 @@ TEST(FXVariableSpeedReader, GarbageSpeedsAreZeroedOrCapped) {
     EXPECT_EQ(reader.getSpeed(), FXVariableSpeedReader::maximumSpeed);
     reader.setSpeed(5.0f);
     EXPECT_EQ(reader.getSpeed(), 5.0f);
+}
+
+// The standard draws cover [0, 1] on every C library (RAND_MAX differs): jump targets
+// spread over the table instead of piling up at one end.
+TEST(FXDataReader, StandardDrawsSpreadOverTheTable) {
+    IndexTable table(1000);
+    double sum = 0.0;
+    std::uint32_t lowest = 1000;
+    std::uint32_t highest = 0;
+    const int readers = 400;
+    for (int i = 0; i < readers; ++i) {
+        FXDataReader reader;
+        reader.setData(table.data(), table.count(), 100, 10);
+        const std::uint32_t target = reader.getJumpTarget();
+        ASSERT_GE(target, 10u);
+        ASSERT_LE(target + 100, 999u);
+        sum += target;
+        lowest = std::min(lowest, target);
+        highest = std::max(highest, target);
+    }
+    // Uniform over 10 ... 899: mean 454.5.
+    EXPECT_NEAR(sum / readers, 454.5, 60.0);
+    EXPECT_LT(lowest, 200u);
+    EXPECT_GT(highest, 700u);
 }
