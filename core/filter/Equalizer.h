@@ -21,6 +21,7 @@ public:
     void reset();
 
     const float* getGains() const { return gains.data(); }
+    float getSampleRate() const { return sampleRate; }
     const FrequenciesSplitter<float>& getSplitter() const { return splitter; }
 
 private:

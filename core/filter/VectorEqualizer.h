@@ -21,6 +21,7 @@ public:
     void reset();
 
     const core::matrix::GPVector3* getGains() const { return gains.data(); }
+    float getSampleRate() const { return sampleRate; }
     const FrequenciesSplitter<core::matrix::GPVector3>& getSplitter() const { return splitter; }
 
 private:
