@@ -1,0 +1,318 @@
+#include "tests/gui/harness/GuiDriver.h"
+
+#include <commctrl.h>
+
+#include "gui/kit/CWnd.h"
+
+namespace guitest {
+
+namespace {
+
+std::wstring className(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+bool ownVisibleTopLevel(HWND window) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    return process == ::GetCurrentProcessId() && ::IsWindowVisible(window);
+}
+
+template <typename Match>
+HWND findTopLevel(Match match) {
+    struct Search {
+        Match* match;
+        HWND found;
+    } search{&match, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(parameter);
+            if (ownVisibleTopLevel(window) && (*s->match)(window)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+template <typename Match>
+HWND waitFor(Match match, DWORD timeoutMs) {
+    ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    do {
+        HWND found = findTopLevel(match);
+        if (found != nullptr) {
+            return found;
+        }
+        ::Sleep(20);
+    } while (::GetTickCount64() < end);
+    return nullptr;
+}
+
+bool hasChildOfClass(HWND parent, const wchar_t* name) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (_wcsicmp(className(child).c_str(), name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A message box: a system dialog with its text in control 0xFFFF, or at least one that the
+// kit does not know and that holds no edit or list.
+bool isMessageBox(HWND window) {
+    if (className(window) != L"#32770") {
+        return false;
+    }
+    if (::GetDlgItem(window, 0xFFFF) != nullptr) {
+        return true;
+    }
+    return Win32xx::CWnd::FromHandle(window) == nullptr && !hasChildOfClass(window, L"Edit") &&
+           !hasChildOfClass(window, L"ComboBox") && !hasChildOfClass(window, L"ComboBoxEx32") &&
+           !hasChildOfClass(window, L"SysListView32");
+}
+
+std::wstring messageBoxText(HWND box) {
+    HWND text = ::GetDlgItem(box, 0xFFFF);
+    if (text != nullptr) {
+        return windowText(text);
+    }
+    std::wstring longest;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (_wcsicmp(className(child).c_str(), L"Static") == 0) {
+            std::wstring t = windowText(child);
+            if (t.size() > longest.size()) {
+                longest = t;
+            }
+        }
+    }
+    return longest;
+}
+
+HWND fileNameEdit(HWND dialog) {
+    HWND combo = ::GetDlgItem(dialog, 0x47C);  // cmb13
+    if (combo != nullptr) {
+        HWND edit = ::FindWindowExW(combo, nullptr, L"Edit", nullptr);
+        if (edit == nullptr) {
+            HWND inner = ::FindWindowExW(combo, nullptr, L"ComboBox", nullptr);
+            edit = inner != nullptr ? ::FindWindowExW(inner, nullptr, L"Edit", nullptr) : nullptr;
+        }
+        if (edit != nullptr) {
+            return edit;
+        }
+        if (_wcsicmp(className(combo).c_str(), L"Edit") == 0) {
+            return combo;
+        }
+    }
+    return ::GetDlgItem(dialog, 0x480);  // edt1
+}
+
+}  // namespace
+
+ScriptThread::ScriptThread(std::function<void()> script) : done(0) {
+    thread = std::thread([this, script]() {
+        script();
+        ::InterlockedExchange(&done, 1);
+    });
+}
+
+ScriptThread::~ScriptThread() {
+    join();
+}
+
+bool ScriptThread::finished() const {
+    return done != 0;
+}
+
+void ScriptThread::join() {
+    if (thread.joinable()) {
+        thread.join();
+    }
+}
+
+bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (condition()) {
+            return true;
+        }
+        if (::GetTickCount64() >= end) {
+            return false;
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void pumpFor(DWORD ms) {
+    pumpUntil([] { return false; }, ms);
+}
+
+HWND waitForWindow(const std::wstring& caption, DWORD timeoutMs) {
+    return waitFor([&](HWND window) { return windowText(window) == caption; }, timeoutMs);
+}
+
+bool waitForWindowGone(HWND window, DWORD timeoutMs) {
+    ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (::IsWindow(window)) {
+        if (::GetTickCount64() >= end) {
+            return false;
+        }
+        ::Sleep(20);
+    }
+    return true;
+}
+
+MessageBoxAnswer answerMessageBox(int button, DWORD timeoutMs) {
+    MessageBoxAnswer answer;
+    HWND box = waitFor(isMessageBox, timeoutMs);
+    if (box == nullptr) {
+        return answer;
+    }
+    // The box may still be filling its controls.
+    ::Sleep(50);
+    answer.found = true;
+    answer.caption = windowText(box);
+    answer.text = messageBoxText(box);
+    answer.hasYes = ::GetDlgItem(box, IDYES) != nullptr;
+    answer.hasNo = ::GetDlgItem(box, IDNO) != nullptr;
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
+    waitForWindowGone(box, timeoutMs);
+    return answer;
+}
+
+bool noMessageBox(DWORD waitMs) {
+    return waitFor(isMessageBox, waitMs) == nullptr;
+}
+
+bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folder,
+                          const std::vector<std::wstring>& names, DWORD timeoutMs) {
+    HWND dialog = waitForWindow(caption, timeoutMs);
+    if (dialog == nullptr) {
+        return false;
+    }
+    ::Sleep(200);
+    if (names.empty()) {
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+        return waitForWindowGone(dialog, timeoutMs);
+    }
+    HWND edit = fileNameEdit(dialog);
+    if (edit == nullptr) {
+        return false;
+    }
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    ::Sleep(300);
+    std::wstring chosen;
+    if (names.size() == 1) {
+        chosen = names[0];
+    } else {
+        for (const std::wstring& name : names) {
+            chosen += L"\"" + name + L"\" ";
+        }
+    }
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    return waitForWindowGone(dialog, timeoutMs);
+}
+
+void clickButton(HWND dialog, int id) {
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void typeText(HWND control, const std::wstring& text) {
+    for (wchar_t c : text) {
+        ::SendMessageW(control, WM_CHAR, static_cast<WPARAM>(c), 1);
+    }
+}
+
+std::wstring windowText(HWND window) {
+    wchar_t buffer[4096] = {};
+    ::SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+std::vector<std::wstring> comboItems(HWND combo) {
+    std::vector<std::wstring> items;
+    LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0]));
+        text.resize(static_cast<size_t>(length));
+        items.push_back(text);
+    }
+    return items;
+}
+
+int comboSelection(HWND combo) {
+    return static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0));
+}
+
+std::vector<std::wstring> listBoxItems(HWND list) {
+    std::vector<std::wstring> items;
+    LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0]));
+        text.resize(static_cast<size_t>(length));
+        items.push_back(text);
+    }
+    return items;
+}
+
+bool isEnabled(HWND window) {
+    return ::IsWindowEnabled(window) != FALSE;
+}
+
+RegistryValue readRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name) {
+    RegistryValue value;
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+        return value;
+    }
+    DWORD size = 0;
+    if (::RegQueryValueExW(opened, name.c_str(), nullptr, &value.type, nullptr, &size) == ERROR_SUCCESS) {
+        value.data.resize(size);
+        if (::RegQueryValueExW(opened, name.c_str(), nullptr, &value.type, value.data.data(), &size) == ERROR_SUCCESS) {
+            value.data.resize(size);
+            value.exists = true;
+        }
+    }
+    ::RegCloseKey(opened);
+    return value;
+}
+
+bool writeRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const void* data,
+                        DWORD size) {
+    HKEY opened = nullptr;
+    if (::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    bool written =
+        ::RegSetValueExW(opened, name.c_str(), 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
+    ::RegCloseKey(opened);
+    return written;
+}
+
+std::vector<BYTE> textBytes(const std::wstring& text) {
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
+    return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
+}
+
+}  // namespace guitest

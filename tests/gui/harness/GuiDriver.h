@@ -1,0 +1,78 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace guitest {
+
+// Runs a script on a thread of its own while the test thread runs the windows' message
+// loop (a modal dialog, or pumpUntil). The script drives the windows with messages.
+class ScriptThread {
+public:
+    explicit ScriptThread(std::function<void()> script);
+    ~ScriptThread();  // joins
+    ScriptThread(const ScriptThread&) = delete;
+    ScriptThread& operator=(const ScriptThread&) = delete;
+
+    bool finished() const;
+    void join();
+
+private:
+    std::thread thread;
+    volatile LONG done;
+};
+
+// Processes this thread's messages until condition holds or timeoutMs passes; returns the condition.
+bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
+void pumpFor(DWORD ms);
+
+// Waits for a visible top-level window of this process whose caption is caption.
+HWND waitForWindow(const std::wstring& caption, DWORD timeoutMs = 5000);
+// Waits until window is gone.
+bool waitForWindowGone(HWND window, DWORD timeoutMs = 5000);
+
+struct MessageBoxAnswer {
+    bool found = false;
+    std::wstring caption;
+    std::wstring text;
+    bool hasYes = false;
+    bool hasNo = false;
+};
+// Waits for a message box of this process, reads its caption and text and presses the
+// button with that id (IDOK, IDYES, IDNO ...).
+MessageBoxAnswer answerMessageBox(int button, DWORD timeoutMs = 5000);
+// True when no message box shows up within waitMs.
+bool noMessageBox(DWORD waitMs = 500);
+
+// Answers the open-file dialog with that caption: goes to folder, then chooses the files
+// (names in folder). An empty list cancels the dialog. False when no dialog showed up.
+bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folder,
+                          const std::vector<std::wstring>& names, DWORD timeoutMs = 10000);
+
+// Presses a button of a dialog as a click would (BN_CLICKED to the parent).
+void clickButton(HWND dialog, int id);
+// Sends the characters one by one as typed (WM_CHAR).
+void typeText(HWND control, const std::wstring& text);
+
+std::wstring windowText(HWND window);
+std::vector<std::wstring> comboItems(HWND combo);
+int comboSelection(HWND combo);
+std::vector<std::wstring> listBoxItems(HWND list);
+bool isEnabled(HWND window);
+
+struct RegistryValue {
+    bool exists = false;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+};
+RegistryValue readRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name);
+bool writeRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const void* data,
+                        DWORD size);
+// Wide text of characters only (no terminator), as bytes.
+std::vector<BYTE> textBytes(const std::wstring& text);
+
+}  // namespace guitest
