@@ -1,0 +1,55 @@
+#include "sources/codemasters/F1PacketDecoder.h"
+
+namespace Source::CodeMasters {
+
+namespace {
+const char* const location = "Source::CodeMasters::F1SourceDevice::getOutput";
+}
+
+F1PacketDecoder::F1PacketDecoder() : handlingLever(0.0f, 0.9f, 0.45f) {}
+
+bool F1PacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
+    LegacyPacket packet;
+    if (!packet.read(data, size) || !packet.isFinite(std::uint64_t(1) << LegacyPacket::Speed))
+        return false;
+    // A datagram that repeats the current time only replaces the current record.
+    if (packet.time() != current.time()) {
+        previous = current;
+        hasPreviousRecord = true;
+    }
+    current = packet;
+    hasCurrentRecord = true;
+    newData = hasPreviousRecord && current.time() * previous.time() != 0.0f;
+    return true;
+}
+
+CarSample F1PacketDecoder::sampleOf(const LegacyPacket& packet) {
+    CarSample sample;
+    sample.time = packet.time();
+    sample.position = packet.position();
+    sample.velocity = packet.velocity();
+    sample.lateral = packet.lateral();
+    sample.forward = packet.forward();
+    return sample;
+}
+
+void F1PacketDecoder::computeOutput(SourceOutput& output) {
+    if (!newData) {
+        output.valid = false;
+        return;
+    }
+    const bool moving = current.field[LegacyPacket::Speed] > 1.0f;
+    computeF1Output(sampleOf(current), sampleOf(previous), moving, rates, handlingLever, F1TimeRule::Legacy, location,
+                    output);
+}
+
+void F1PacketDecoder::reset() {
+    current = LegacyPacket();
+    previous = LegacyPacket();
+    hasCurrentRecord = false;
+    hasPreviousRecord = false;
+    newData = false;
+    rates.clear();
+}
+
+}  // namespace Source::CodeMasters
