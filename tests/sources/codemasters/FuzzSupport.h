@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "sources/interface/SourceOutput.h"
+
+namespace codemastersfuzz {
+
+// Cuts a fuzz input into datagrams: each begins with a two-byte length (modulo limit) and a
+// control byte; tick is called after every datagram whose control byte is odd.
+template <typename Accept, typename Tick>
+void forEachDatagram(const std::uint8_t* data, std::size_t size, std::size_t limit, Accept&& accept, Tick&& tick) {
+    std::vector<std::uint8_t> datagram;
+    while (size >= 3) {
+        const std::size_t wanted = (data[0] | (std::size_t(data[1]) << 8)) % (limit + 1);
+        const std::uint8_t control = data[2];
+        data += 3;
+        size -= 3;
+        const std::size_t length = wanted < size ? wanted : size;
+        datagram.assign(data, data + length);
+        data += length;
+        size -= length;
+        accept(datagram, control);
+        if (control & 1)
+            tick();
+    }
+    tick();
+}
+
+inline bool finite(const core::matrix::GPVector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A valid record must hold finite numbers only; anything else is a fault worth a crash.
+inline void checkOutput(const Source::SourceOutput& output) {
+    if (!output.valid)
+        return;
+    if (!finite(output.trajectory) || !finite(output.handling) || !finite(output.attitude) || !finite(output.fx) ||
+        !std::isfinite(output.holdTime) || output.holdTime < 0.0f)
+        std::abort();
+}
+
+}  // namespace codemastersfuzz
