@@ -7,7 +7,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Source::SourceOutput output;
     codemastersfuzz::forEachDatagram(
         data, size, 400,
-        [&](const std::vector<std::uint8_t>& datagram, std::uint8_t) { decoder.accept(datagram.data(), datagram.size()); },
+        [&](const std::vector<std::uint8_t>& datagram, std::uint8_t) {
+            decoder.accept(datagram.data(), datagram.size());
+        },
         [&] {
             decoder.computeOutput(output);
             codemastersfuzz::checkOutput(output);
