@@ -42,21 +42,19 @@ bool DirtPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
     LegacyPacket packet;
     if (!packet.read(data, size) || !packet.isFinite(std::uint64_t(1) << LegacyPacket::EngineRate))
         return false;
-    previous = current;
-    hasPreviousRecord = true;
-    current = packet;
-    hasCurrentRecord = true;
-    newData = current.time() * previous.time() != 0.0f;
+    records.keepCurrentAsPrevious();
+    records.setCurrent(packet);
+    records.newData = records.current.time() * records.previous.time() != 0.0f;
     return true;
 }
 
 void DirtPacketDecoder::computeOutput(SourceOutput& output) {
-    const float t = current.time();
-    if (!newData || t == 0.0f) {
+    const float t = records.current.time();
+    if (!records.newData || t == 0.0f) {
         output.valid = false;
         return;
     }
-    const float dt = t - previous.time();
+    const float dt = t - records.previous.time();
     if (!(dt > 0.001f)) {
         output.valid = false;
         return;
@@ -64,22 +62,22 @@ void DirtPacketDecoder::computeOutput(SourceOutput& output) {
     beginValidOutput(output);
     if (dt > 0.125f)
         requestHold(output, 1.0f);
-    if ((current.position() - previous.position()).length() > positionJumpLimit)
+    if ((records.current.position() - records.previous.position()).length() > positionJumpLimit)
         requestHold(output, 1.0f);
 
-    const VehicleFrame frame(current.lateral(), current.forward());
+    const VehicleFrame frame(records.current.lateral(), records.current.forward());
     if (!frame.isUsable()) {
         MORVA_LOG_WARNING(location, "Matrix error");
         output.valid = false;
         return;
     }
-    const GPVector3 velocity = current.velocity();
+    const GPVector3 velocity = records.current.velocity();
     velocityFilter.applyFilter(static_cast<double>(t), velocity);
     if (filterNeedsHold(velocityFilter.getState()))
         requestHold(output, 1.0f);
     output.trajectory = frame.toVehicle(velocityFilter.getVelocity()) * -perG;
 
-    const VehicleFrame previousFrame(previous.lateral(), previous.forward());
+    const VehicleFrame previousFrame(records.previous.lateral(), records.previous.forward());
     rates.push(frame.toVehicle(frame.worldRotationRateSince(previousFrame, dt)));
     const GPVector3& rotationRate = rates.current;
     rotationRateFilter.applyFilter(static_cast<double>(t), rotationRate);
@@ -106,7 +104,7 @@ void DirtPacketDecoder::computeOutput(SourceOutput& output) {
     }
     output.attitude = frame.attitude();
 
-    const float engineSpeed = std::min(maximumEngineSpeed, 10.0f * current.field[LegacyPacket::EngineRate]);
+    const float engineSpeed = std::min(maximumEngineSpeed, 10.0f * records.current.field[LegacyPacket::EngineRate]);
     truck.update(velocity.length(), engineSpeed, maximumEngineSpeed);
     output.fx = truck.getFX() * effectsFactor;
 
@@ -115,11 +113,7 @@ void DirtPacketDecoder::computeOutput(SourceOutput& output) {
 }
 
 void DirtPacketDecoder::reset() {
-    current = LegacyPacket();
-    previous = LegacyPacket();
-    hasCurrentRecord = false;
-    hasPreviousRecord = false;
-    newData = false;
+    records.clear();
     rates.clear();
 }
 

@@ -40,15 +40,11 @@ private:
     VectorFilter velocityFilter;
     VectorFilter rotationRateFilter;
     Source::FX::FXTruck truck;
-    LegacyPacket current;
-    LegacyPacket previous;
+    LegacyRecords records;
     DirtGame game;
     float positionJumpLimit;
     float effectsFactor;
     const char* location;
-    bool hasCurrentRecord = false;
-    bool hasPreviousRecord = false;
-    bool newData = false;
 };
 
 }  // namespace Source::CodeMasters

@@ -13,13 +13,11 @@ bool F1PacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
     if (!packet.read(data, size) || !packet.isFinite(std::uint64_t(1) << LegacyPacket::Speed))
         return false;
     // A datagram that repeats the current time only replaces the current record.
-    if (packet.time() != current.time()) {
-        previous = current;
-        hasPreviousRecord = true;
+    if (packet.time() != records.current.time()) {
+        records.keepCurrentAsPrevious();
     }
-    current = packet;
-    hasCurrentRecord = true;
-    newData = hasPreviousRecord && current.time() * previous.time() != 0.0f;
+    records.setCurrent(packet);
+    records.newData = records.hasPreviousRecord && records.current.time() * records.previous.time() != 0.0f;
     return true;
 }
 
@@ -34,21 +32,17 @@ CarSample F1PacketDecoder::sampleOf(const LegacyPacket& packet) {
 }
 
 void F1PacketDecoder::computeOutput(SourceOutput& output) {
-    if (!newData) {
+    if (!records.newData) {
         output.valid = false;
         return;
     }
-    const bool moving = current.field[LegacyPacket::Speed] > 1.0f;
-    computeF1Output(sampleOf(current), sampleOf(previous), moving, rates, handlingLever, F1TimeRule::Legacy, location,
-                    output);
+    const bool moving = records.current.field[LegacyPacket::Speed] > 1.0f;
+    computeF1Output(sampleOf(records.current), sampleOf(records.previous), moving, rates, handlingLever,
+                    F1TimeRule::Legacy, location, output);
 }
 
 void F1PacketDecoder::reset() {
-    current = LegacyPacket();
-    previous = LegacyPacket();
-    hasCurrentRecord = false;
-    hasPreviousRecord = false;
-    newData = false;
+    records.clear();
     rates.clear();
 }
 

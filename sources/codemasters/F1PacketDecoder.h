@@ -31,11 +31,7 @@ private:
 
     core::matrix::GPVector3 handlingLever;
     RotationRates rates;
-    LegacyPacket current;
-    LegacyPacket previous;
-    bool hasCurrentRecord = false;
-    bool hasPreviousRecord = false;
-    bool newData = false;
+    LegacyRecords records;
 };
 
 }  // namespace Source::CodeMasters

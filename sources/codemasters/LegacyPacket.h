@@ -44,4 +44,23 @@ private:
     }
 };
 
+// The current and the previous legacy record of a source, with their presence flags.
+struct LegacyRecords {
+    LegacyPacket current;
+    LegacyPacket previous;
+    bool hasCurrentRecord = false;
+    bool hasPreviousRecord = false;
+    bool newData = false;  // decided by the last accepted datagram
+
+    void keepCurrentAsPrevious() {
+        previous = current;
+        hasPreviousRecord = true;
+    }
+    void setCurrent(const LegacyPacket& packet) {
+        current = packet;
+        hasCurrentRecord = true;
+    }
+    void clear() { *this = LegacyRecords(); }
+};
+
 }  // namespace Source::CodeMasters

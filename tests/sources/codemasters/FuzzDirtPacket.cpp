@@ -8,15 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     Source::CodeMasters::DirtPacketDecoder decoder((data[0] & 1) ? DirtGame::DirtRally : DirtGame::Dirt);
-    Source::SourceOutput output;
-    codemastersfuzz::forEachDatagram(
-        data + 1, size - 1, 400,
-        [&](const std::vector<std::uint8_t>& datagram, std::uint8_t) {
-            decoder.accept(datagram.data(), datagram.size());
-        },
-        [&] {
-            decoder.computeOutput(output);
-            codemastersfuzz::checkOutput(output);
-        });
+    codemastersfuzz::runDecoder(decoder, data + 1, size - 1, 400);
     return 0;
 }

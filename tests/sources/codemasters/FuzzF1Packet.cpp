@@ -4,15 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Source::CodeMasters::F1PacketDecoder decoder;
-    Source::SourceOutput output;
-    codemastersfuzz::forEachDatagram(
-        data, size, 400,
-        [&](const std::vector<std::uint8_t>& datagram, std::uint8_t) {
-            decoder.accept(datagram.data(), datagram.size());
-        },
-        [&] {
-            decoder.computeOutput(output);
-            codemastersfuzz::checkOutput(output);
-        });
+    codemastersfuzz::runDecoder(decoder, data, size, 400);
     return 0;
 }

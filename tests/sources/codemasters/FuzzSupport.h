@@ -45,4 +45,19 @@ inline void checkOutput(const Source::SourceOutput& output) {
         std::abort();
 }
 
+// Runs a decoder over the datagrams of a fuzz input, checking the output of every tick.
+template <typename Decoder>
+void runDecoder(Decoder& decoder, const std::uint8_t* data, std::size_t size, std::size_t limit) {
+    Source::SourceOutput output;
+    forEachDatagram(
+        data, size, limit,
+        [&](const std::vector<std::uint8_t>& datagram, std::uint8_t) {
+            decoder.accept(datagram.data(), datagram.size());
+        },
+        [&] {
+            decoder.computeOutput(output);
+            checkOutput(output);
+        });
+}
+
 }  // namespace codemastersfuzz
