@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/util/FilePath.h"
+#include "core/util/FileSystem.h"
+#include "core/util/FileUtil.h"
+#include "core/util/StringConversion.h"
+#include "tests/support/TempFolder.h"
+
+using namespace core::util;
+
+namespace {
+
+std::wstring wide(const std::string& path) {
+    return FilePath(utf8ToWString(path)).toWString();
+}
+
+bool contains(const std::vector<std::wstring>& list, const std::wstring& entry) {
+    return std::find(list.begin(), list.end(), entry) != list.end();
+}
+
+}  // namespace
+
+TEST(FileUtil, CheckFileName) {
+    const struct {
+        std::wstring name;
+        int result;
+    } cases[] = {
+        {L"profile", 0},
+        {L"my profile.spr", 0},
+        {L".spr", 0},
+        {L"ab:c", 58},
+        {L"...", 46},
+        {L".", 46},
+        {L"a\"b", 34},
+        {L"a*b", 42},
+        {L"a/b", 47},
+        {L"a<b", 60},
+        {L"a>b", 62},
+        {L"a?b", 63},
+        {L"a\\b", 92},
+        {L"a|b", 124},
+        {L"a\tb", 9},
+        {L"\x1f", 31},
+        {L"con.txt", -4},
+        {L"CON", -4},
+        {L"aux", -3},
+        {L"Nul.spr", -5},
+        {L"prn", -6},
+        {L"clock$", -2},
+        {L"Com3", -9},
+        {L"COM1", -7},
+        {L"com9", -15},
+        {L"lpt1", -16},
+        {L"LPT9.x", -24},
+        {L"COM10", 0},
+        {L"console", 0},
+        {L"com", 0},
+        {L"\u041f\u0440.spr", 0},
+        {std::wstring(255, L'a'), 0},
+        {std::wstring(256, L'a'), -1},
+        {std::wstring(300, L'a') + L":", -1},  // only 256 characters are scanned
+        {std::wstring(10, L'a') + L":" + std::wstring(300, L'a'), 58},
+        {L"", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(checkFileName(c.name.c_str()), c.result) << convertWStringToString(c.name);
+    }
+    EXPECT_EQ(checkFileName(nullptr), -1);
+}
+
+TEST(FileUtil, PathJoiningAndExtensions) {
+    const struct {
+        std::wstring folder, path, result;
+    } joins[] = {
+        {L"C:\\data\\", L"x.spr", L"C:\\data\\x.spr"},
+        {L"C:\\data", L"x.spr", L"C:\\data\\x.spr"},
+        {L"C:\\data\\", L"D:\\y.spr", L"D:\\y.spr"},
+        {L"C:\\data\\\\", L"x", L"C:\\data\\x"},  // only one trailing separator is dropped
+        {L"", L"x", L"\\x"},
+    };
+    for (const auto& j : joins) {
+        std::wstring folder = j.folder;
+        appendPath(folder, j.path);
+        EXPECT_EQ(folder, j.result);
+    }
+    EXPECT_TRUE(isAbsolutePath(L"C:\\x"));
+    EXPECT_TRUE(isAbsolutePath(L"\\\\?\\C:\\x"));
+    EXPECT_FALSE(isAbsolutePath(L"\\x"));
+    EXPECT_FALSE(isAbsolutePath(L"C:x"));
+
+    EXPECT_EQ(getExtension(L"a.b.spr"), L"spr");
+    EXPECT_EQ(getExtension(L"a"), L"");
+    EXPECT_EQ(getExtension(L"a."), L"");
+    EXPECT_EQ(removeExtension(L"a.b.spr"), L"a.b");
+    EXPECT_EQ(removeExtension(L"noext"), L"noext");
+
+    const std::vector<std::wstring> spr{L"spr"};
+    EXPECT_TRUE(hasExtension(spr, L"a.spr"));
+    EXPECT_FALSE(hasExtension(spr, L"a.SPR"));
+    EXPECT_FALSE(hasExtension(spr, L"a"));
+    EXPECT_TRUE(hasExtension({L"*"}, L"a"));
+    EXPECT_FALSE(hasExtension({}, L"a.spr"));
+
+    FilePath path(L"C:/games/x/profile.mpr");
+    EXPECT_EQ(path.toWString(), L"C:\\games\\x\\profile.mpr");
+    EXPECT_EQ(path.getFileName(), L"profile.mpr");
+    EXPECT_EQ(path.getExtension(), L"mpr");
+    EXPECT_EQ(FilePath(L"plain").getFileName(), L"plain");
+}
+
+TEST(FileUtil, ExecutableFolderEndsWithOneSeparator) {
+    const std::wstring folder = getExecutableFolder();
+    ASSERT_GE(folder.size(), 2u);
+    EXPECT_EQ(folder.back(), L'\\');
+    EXPECT_NE(folder[folder.size() - 2], L'\\');
+    // A relative path is taken against it.
+    EXPECT_EQ(makeAbsolutePath(L"x.spr"), folder + L"x.spr");
+}
+
+TEST(FileUtil, ListingAFolder) {
+    testsupport::TempFolder temp;
+    std::filesystem::create_directory(std::filesystem::path(temp.path()) / "sub");
+    std::ofstream(temp.file("a.spr")) << "x";
+    std::ofstream(temp.file("b.mpr")) << "x";
+    std::ofstream(temp.file("c.spr")) << "x";
+
+    std::vector<std::wstring> folders{L"old"}, files{L"old"};
+    listFolder(folders, files, false, wide(temp.path()));
+    EXPECT_TRUE(contains(folders, L"..\\"));
+    EXPECT_TRUE(contains(folders, L"sub\\"));
+    EXPECT_FALSE(contains(folders, L".\\"));
+    EXPECT_EQ(folders.size(), 2u);
+    EXPECT_EQ(files.size(), 3u);
+
+    listFolder(folders, files, true, wide(temp.path()) + L"\\");
+    EXPECT_EQ(folders.size(), 4u);
+    EXPECT_EQ(files.size(), 6u);
+
+    std::vector<std::wstring> spr;
+    listFilesWithExtensions(spr, folders, {L"spr"}, wide(temp.path()));
+    std::sort(spr.begin(), spr.end());
+    EXPECT_EQ(spr, (std::vector<std::wstring>{L"a.spr", L"c.spr"}));
+    EXPECT_EQ(folders.size(), 2u);
+
+    listFolder(folders, files, false, wide(temp.path()) + L"\\missing");
+    EXPECT_TRUE(folders.empty());
+    EXPECT_TRUE(files.empty());
+    // A pattern beyond 259 characters finds nothing.
+    listFolder(folders, files, false, wide(temp.path()) + L"\\" + std::wstring(300, L'a'));
+    EXPECT_TRUE(files.empty());
+
+    FilePath file(wide(temp.file("a.spr")));
+    EXPECT_TRUE(file.exists());
+    FilePath folder(wide(temp.path()) + L"\\sub");
+    EXPECT_FALSE(folder.exists());
+    FilePath missing(wide(temp.file("none.spr")));
+    EXPECT_FALSE(missing.exists());
+}
+
+TEST(FileUtil, RootListsTheDrives) {
+    std::vector<std::wstring> folders, files{L"kept"}, drives;
+    getLogicalDrives(drives);
+    listFolder(folders, files, true, L"\\");
+    EXPECT_EQ(folders, drives);
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"kept"}));
+#ifdef _WIN32
+    EXPECT_TRUE(contains(drives, L"C:\\"));
+    EXPECT_TRUE(std::is_sorted(drives.begin(), drives.end()));
+    const std::wstring documents = getCommonDocumentsFolder();
+    ASSERT_FALSE(documents.empty());
+    EXPECT_EQ(documents.back(), L'\\');
+#endif
+}
+
+TEST(FileUtil, ReplacingAFileKeepsTheOldOneOnFailure) {
+    testsupport::TempFolder temp;
+    const std::wstring path = wide(temp.path()) + L"\\\u041f\u0440\u043e\u0444\u0438\u043b\u044c.txt";
+    ASSERT_EQ(replaceFileContents(path, "first"), FileWriteResult::ok);
+    ASSERT_EQ(replaceFileContents(path, "second"), FileWriteResult::ok);
+    std::string contents;
+    ASSERT_TRUE(readFileContents(path, contents));
+    EXPECT_EQ(contents, "second");
+    // The file carries its wide name and no temporary file is left.
+    std::vector<std::wstring> folders, files;
+    listFolder(folders, files, false, wide(temp.path()));
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"\u041f\u0440\u043e\u0444\u0438\u043b\u044c.txt"}));
+
+    // A folder in the way cannot be replaced.
+    const std::wstring folderPath = wide(temp.path()) + L"\\sub";
+    std::filesystem::create_directory(std::filesystem::path(temp.path()) / "sub");
+    EXPECT_NE(replaceFileContents(folderPath, "x"), FileWriteResult::ok);
+    // Nor can a file in a missing folder be written.
+    EXPECT_EQ(replaceFileContents(wide(temp.path()) + L"\\missing\\x.txt", "x"), FileWriteResult::openFailed);
+    EXPECT_FALSE(readFileContents(wide(temp.path()) + L"\\missing\\x.txt", contents));
+}
