@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 // The platform's file access, for the helpers of this folder. Paths are wide and in
 // Windows form; on other systems '\' maps to '/' and the text to UTF-8.
@@ -18,5 +20,23 @@ enum class FileWriteResult { ok, openFailed, writeFailed };
 // with it, so that a failure leaves an existing file whole. A read-only file is not
 // replaced.
 FileWriteResult replaceFileContents(const std::wstring& path, const std::string& contents);
+
+// Platform primitives of the above.
+namespace detail {
+struct FolderEntry {
+    std::wstring name;
+    bool isFolder;
+};
+// The entries of the folder (given with its final '\'), "." and ".." included.
+bool listFolderEntries(const std::wstring& folder, std::vector<FolderEntry>& entries);
+FILE* openFile(const std::wstring& path, bool forWriting);
+// True when the path is a folder or a read-only file.
+bool isReadOnlyOrFolder(const std::wstring& path);
+// Moves the file from over the file to, replacing it.
+bool replaceFile(const std::wstring& from, const std::wstring& to);
+void removeFile(const std::wstring& path);
+// Makes the written data durable before the file is closed.
+bool flushToDisk(FILE* file);
+}  // namespace detail
 
 }  // namespace core::util

@@ -49,43 +49,6 @@ void getLogicalDrives(std::vector<std::wstring>& drives) {
     drives.clear();
 }
 
-void listFolder(std::vector<std::wstring>& folders, std::vector<std::wstring>& files, bool append,
-                const std::wstring& folder) {
-    if (!append) {
-        folders.clear();
-        files.clear();
-    }
-    if (folder == L"\\") {
-        getLogicalDrives(folders);
-        return;
-    }
-    std::wstring base = folder;
-    if (base.empty() || base.back() != L'\\') {
-        base += L'\\';
-    }
-    if (base.size() + 1 > 259) {
-        return;
-    }
-    DIR* directory = opendir(nativePath(base).c_str());
-    if (directory == nullptr) {
-        return;
-    }
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        struct stat status;
-        const bool isFolder =
-            stat(nativePath(base + programPath(name)).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-        if (isFolder) {
-            if (name != ".") {
-                folders.push_back(utf8ToWString(name) + L"\\");
-            }
-        } else {
-            files.push_back(utf8ToWString(name));
-        }
-    }
-    closedir(directory);
-}
-
 std::wstring makeAbsolutePath(const std::wstring& path) {
     if (isAbsolutePath(path) || (!path.empty() && path[0] == L'\\')) {
         return path;
@@ -100,45 +63,45 @@ bool isExistingFile(const std::wstring& path) {
     return stat(nativePath(path).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
-bool readFileContents(const std::wstring& path, std::string& contents) {
-    FILE* file = std::fopen(nativePath(path).c_str(), "rb");
-    if (file == nullptr) {
+namespace detail {
+
+bool listFolderEntries(const std::wstring& folder, std::vector<FolderEntry>& entries) {
+    DIR* directory = opendir(nativePath(folder).c_str());
+    if (directory == nullptr) {
         return false;
     }
-    contents.clear();
-    char chunk[16384];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        contents.append(chunk, got);
+    while (const dirent* entry = readdir(directory)) {
+        const std::wstring name = utf8ToWString(entry->d_name);
+        struct stat status;
+        entries.push_back({name, stat(nativePath(folder + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode)});
     }
-    const bool good = std::ferror(file) == 0;
-    std::fclose(file);
-    return good;
+    closedir(directory);
+    return true;
 }
 
-FileWriteResult replaceFileContents(const std::wstring& path, const std::string& contents) {
-    const std::string target = nativePath(path);
+FILE* openFile(const std::wstring& path, bool forWriting) {
+    return std::fopen(nativePath(path).c_str(), forWriting ? "wb" : "rb");
+}
+
+bool isReadOnlyOrFolder(const std::wstring& path) {
     struct stat status;
     // A file without write permission counts as read-only, as on Windows, also for root.
-    if (stat(target.c_str(), &status) == 0 &&
-        (S_ISDIR(status.st_mode) || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
-        return FileWriteResult::openFailed;
-    }
-    const std::string temporary = target + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        return FileWriteResult::openFailed;
-    }
-    bool good = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    good = std::fflush(file) == 0 && good;
-    good = fsync(fileno(file)) == 0 && good;
-    good = std::fclose(file) == 0 && good;
-    good = good && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!good) {
-        std::remove(temporary.c_str());
-        return FileWriteResult::writeFailed;
-    }
-    return FileWriteResult::ok;
+    return stat(nativePath(path).c_str(), &status) == 0 &&
+           (S_ISDIR(status.st_mode) || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0);
 }
+
+bool replaceFile(const std::wstring& from, const std::wstring& to) {
+    return std::rename(nativePath(from).c_str(), nativePath(to).c_str()) == 0;
+}
+
+void removeFile(const std::wstring& path) {
+    std::remove(nativePath(path).c_str());
+}
+
+bool flushToDisk(FILE* file) {
+    return fsync(fileno(file)) == 0;
+}
+
+}  // namespace detail
 
 }  // namespace core::util

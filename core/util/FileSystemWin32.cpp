@@ -1,6 +1,7 @@
 // The Windows side of the file helpers.
-#include <shlobj.h>
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <cstdio>
 
@@ -38,42 +39,6 @@ void getLogicalDrives(std::vector<std::wstring>& drives) {
     }
 }
 
-void listFolder(std::vector<std::wstring>& folders, std::vector<std::wstring>& files, bool append,
-                const std::wstring& folder) {
-    if (!append) {
-        folders.clear();
-        files.clear();
-    }
-    if (folder == L"\\") {
-        getLogicalDrives(folders);
-        return;
-    }
-    std::wstring pattern = folder;
-    if (pattern.empty() || pattern.back() != L'\\') {
-        pattern += L'\\';
-    }
-    pattern += L'*';
-    if (pattern.size() > MAX_PATH - 1) {
-        return;
-    }
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    do {
-        const std::wstring name(entry.cFileName);
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (name != L".") {
-                folders.push_back(name + L"\\");
-            }
-        } else {
-            files.push_back(name);
-        }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-}
-
 std::wstring makeAbsolutePath(const std::wstring& path) {
     if (isAbsolutePath(path)) {
         return path;
@@ -88,41 +53,42 @@ bool isExistingFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool readFileContents(const std::wstring& path, std::string& contents) {
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (file == nullptr) {
+namespace detail {
+
+bool listFolderEntries(const std::wstring& folder, std::vector<FolderEntry>& entries) {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
         return false;
     }
-    contents.clear();
-    char chunk[16384];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        contents.append(chunk, got);
-    }
-    const bool good = std::ferror(file) == 0;
-    std::fclose(file);
-    return good;
+    do {
+        entries.push_back({entry.cFileName, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return true;
 }
 
-FileWriteResult replaceFileContents(const std::wstring& path, const std::string& contents) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-        return FileWriteResult::openFailed;
-    }
-    const std::wstring temporary = path + L".tmp";
-    FILE* file = _wfopen(temporary.c_str(), L"wb");
-    if (file == nullptr) {
-        return FileWriteResult::openFailed;
-    }
-    bool good = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    good = std::fflush(file) == 0 && good;
-    good = std::fclose(file) == 0 && good;
-    good = good && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!good) {
-        DeleteFileW(temporary.c_str());
-        return FileWriteResult::writeFailed;
-    }
-    return FileWriteResult::ok;
+FILE* openFile(const std::wstring& path, bool forWriting) {
+    return _wfopen(path.c_str(), forWriting ? L"wb" : L"rb");
 }
+
+bool isReadOnlyOrFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+bool replaceFile(const std::wstring& from, const std::wstring& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void removeFile(const std::wstring& path) {
+    DeleteFileW(path.c_str());
+}
+
+bool flushToDisk(FILE*) {
+    return true;
+}  // MOVEFILE_WRITE_THROUGH flushes
+
+}  // namespace detail
 
 }  // namespace core::util

@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "core/util/FileSystem.h"
+
 namespace core::util {
 
 bool isAbsolutePath(const std::wstring& path) {
@@ -39,6 +41,35 @@ bool hasExtension(const std::vector<std::wstring>& extensions, const std::wstrin
         }
     }
     return false;
+}
+
+void listFolder(std::vector<std::wstring>& folders, std::vector<std::wstring>& files, bool append,
+                const std::wstring& folder) {
+    if (!append) {
+        folders.clear();
+        files.clear();
+    }
+    if (folder == L"\\") {
+        getLogicalDrives(folders);
+        return;
+    }
+    std::wstring base = folder;
+    if (base.empty() || base.back() != L'\\') {
+        base += L'\\';
+    }
+    // The search pattern, the folder and "*", must fit 259 characters.
+    if (base.size() + 1 > 259) {
+        return;
+    }
+    std::vector<detail::FolderEntry> entries;
+    detail::listFolderEntries(base, entries);
+    for (const auto& entry : entries) {
+        if (!entry.isFolder) {
+            files.push_back(entry.name);
+        } else if (entry.name != L".") {
+            folders.push_back(entry.name + L"\\");
+        }
+    }
 }
 
 void listFilesWithExtensions(std::vector<std::wstring>& files, std::vector<std::wstring>& folders,

@@ -130,10 +130,13 @@ std::wstring utf8ToWString(const std::string& text) {
     return out;
 }
 
-void splitStringUsingSpacesAndSemiColumns(const std::string& text, std::vector<std::string>& words) {
-    std::string word;
-    for (char c : text) {
-        if (isSpace(static_cast<unsigned char>(c)) || c == ';') {
+namespace {
+
+template <typename Text, typename IsSeparator>
+void splitWords(const Text& text, std::vector<Text>& words, IsSeparator isSeparator) {
+    Text word;
+    for (auto c : text) {
+        if (isSeparator(c)) {
             if (!word.empty()) {
                 words.push_back(word);
                 word.clear();
@@ -147,21 +150,14 @@ void splitStringUsingSpacesAndSemiColumns(const std::string& text, std::vector<s
     }
 }
 
+}  // namespace
+
+void splitStringUsingSpacesAndSemiColumns(const std::string& text, std::vector<std::string>& words) {
+    splitWords(text, words, [](char c) { return isSpace(static_cast<unsigned char>(c)) || c == ';'; });
+}
+
 void splitWStringOnSpaces(const std::wstring& text, std::vector<std::wstring>& words) {
-    std::wstring word;
-    for (wchar_t c : text) {
-        if (isSpace(static_cast<std::uint32_t>(c))) {
-            if (!word.empty()) {
-                words.push_back(word);
-                word.clear();
-            }
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) {
-        words.push_back(word);
-    }
+    splitWords(text, words, [](wchar_t c) { return isSpace(static_cast<std::uint32_t>(c)); });
 }
 
 std::wstring truncateWString(const std::wstring& text, std::size_t count) {

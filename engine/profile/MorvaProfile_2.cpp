@@ -67,21 +67,27 @@ bool MorvaProfile_2::readFromXMLDoc(const core::util::XMLNode* root) {
     return good;
 }
 
-void copyMorvaProfile(const MorvaProfile_2& source, MorvaProfile_2& target) {
+namespace {
+
+// The description and the four gains that both versions have, clamped.
+template <typename Source>
+void copyCommonFields(const Source& source, MorvaProfile_2& target) {
     copyDescription(source.description, target.description);
     target.shortforce_gain = clampValue(source.shortforce_gain, gainMinimum, gainMaximum);
     target.longforce_gain = clampValue(source.longforce_gain, gainMinimum, gainMaximum);
     target.overall_gain = clampValue(source.overall_gain, gainMinimum, gainMaximum);
     target.sensitivity_gain = clampValue(source.sensitivity_gain, sensitivityMinimum, sensitivityMaximum);
+}
+
+}  // namespace
+
+void copyMorvaProfile(const MorvaProfile_2& source, MorvaProfile_2& target) {
+    copyCommonFields(source, target);
     target.holdingforce_gain = clampValue(source.holdingforce_gain, holdingForceMinimum, holdingForceMaximum);
 }
 
 void convertMorvaProfile(const MorvaProfile_1& source, MorvaProfile_2& target) {
-    copyDescription(source.description, target.description);
-    target.shortforce_gain = clampValue(source.shortforce_gain, gainMinimum, gainMaximum);
-    target.longforce_gain = clampValue(source.longforce_gain, gainMinimum, gainMaximum);
-    target.overall_gain = clampValue(source.overall_gain, gainMinimum, gainMaximum);
-    target.sensitivity_gain = clampValue(source.sensitivity_gain, sensitivityMinimum, sensitivityMaximum);
+    copyCommonFields(source, target);
 }
 
 bool writeMorvaProfileToFile(const std::wstring& path, const MorvaProfile_2& profile) {

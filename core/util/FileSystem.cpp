@@ -1,0 +1,42 @@
+#include "core/util/FileSystem.h"
+
+namespace core::util {
+
+bool readFileContents(const std::wstring& path, std::string& contents) {
+    FILE* file = detail::openFile(path, false);
+    if (file == nullptr) {
+        return false;
+    }
+    contents.clear();
+    char chunk[16384];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+        contents.append(chunk, got);
+    }
+    const bool good = std::ferror(file) == 0;
+    std::fclose(file);
+    return good;
+}
+
+FileWriteResult replaceFileContents(const std::wstring& path, const std::string& contents) {
+    if (detail::isReadOnlyOrFolder(path)) {
+        return FileWriteResult::openFailed;
+    }
+    const std::wstring temporary = path + L".tmp";
+    FILE* file = detail::openFile(temporary, true);
+    if (file == nullptr) {
+        return FileWriteResult::openFailed;
+    }
+    bool good = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    good = std::fflush(file) == 0 && good;
+    good = detail::flushToDisk(file) && good;
+    good = std::fclose(file) == 0 && good;
+    good = good && detail::replaceFile(temporary, path);
+    if (!good) {
+        detail::removeFile(temporary);
+        return FileWriteResult::writeFailed;
+    }
+    return FileWriteResult::ok;
+}
+
+}  // namespace core::util
