@@ -1,0 +1,42 @@
+#include "gui/main/SeatCommandTexts.h"
+
+namespace GUI {
+
+const ForceTestStep forceTestSteps[forceTestStepCount] = {
+    {8000, -8000, L"Currently applying force to the left. Continue?"},
+    {8000, 8000, L"Currently applying force to the front. Continue?"},
+    {-8000, 8000, L"Currently applying force to the right. Continue?"},
+    {-8000, -8000, L"Currently applying force to the back. Continue?"},
+};
+
+std::wstring formatVersion(const std::uint8_t version[3]) {
+    return std::to_wstring(version[0]) + L"." + std::to_wstring(version[1]) + L"." + std::to_wstring(version[2]);
+}
+
+std::wstring buildSeatStatusText(int mode, const std::uint8_t hardwareVersion[3],
+                                 const std::uint8_t firmwareVersion[3]) {
+    std::wstring text = L"Current Mode: ";
+    switch (mode) {
+        case 0:
+            text += L"Unknown";
+            break;
+        case 1:
+            text += L"Firmware stopped (Firmware update)";
+            break;
+        case 2:
+            text += L"Firmware running";
+            break;
+        default:
+            break;
+    }
+    text += L"\n";
+    text += L"Hardware Version: " + formatVersion(hardwareVersion) + L"\n";
+    if (firmwareVersion[0] == 255) {
+        text += L"No firmware started since last firmware update.\n";
+    } else {
+        text += L"Firmware Version: " + formatVersion(firmwareVersion) + L"\n";
+    }
+    return text;
+}
+
+}  // namespace GUI
