@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include "gui/main/MessageList.h"
+
+namespace GUI {
+
+// A message list box reached from any thread: every message goes with SendMessageTimeout
+// (SMTO_ABORTIFHUNG, 1000 ms), so a writer never waits longer for a busy or hung window,
+// and a list whose window is gone fails at once.
+class ListBoxMessageTarget : public MessageListTarget {
+public:
+    static constexpr UINT timeoutMs = 1000;
+
+    explicit ListBoxMessageTarget(HWND listBox) : listBox(listBox) {}
+
+    bool getCount(int& count) override;
+    bool deleteFirst(int& remaining) override;
+    bool addLine(const std::wstring& text) override;
+    bool setTopIndex(int index) override;
+    bool reset() override;
+
+private:
+    bool send(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    HWND listBox;
+};
+
+}  // namespace GUI

@@ -1,0 +1,525 @@
+#include "gui/main/MainDialog.h"
+
+#include <shellapi.h>
+
+#include "core/log/Log.h"
+#include "core/thread/CriticalSectionLock.h"
+#include "engine/device/MorvaDevice.h"
+#include "gui/lists/ProfileFolders.h"
+#include "gui/main/ListBoxMessageTarget.h"
+#include "gui/main/SeatCommandTexts.h"
+
+namespace GUI {
+
+namespace {
+constexpr UINT stopText = 2000;
+constexpr UINT startText = 2001;
+constexpr int sourceCount = 35;
+const wchar_t* const profilesKey = L"Software\\PeltoSystems\\MorvaManager\\Profiles";
+
+struct Tip {
+    int control;
+    UINT text;
+};
+const Tip toolTips[] = {{1000, 2002}, {1005, 2002}, {1003, 2003}, {1006, 2004}, {1016, 2004},
+                        {1024, 2005}, {1008, 2006}, {1026, 2007}, {1009, 2008}, {1115, 2008},
+                        {1012, 2009}, {1004, 2009}, {1013, 2010}, {1014, 2010}, {1025, 2011},
+                        {1007, 2012}, {1027, 2013}, {1015, 2014}, {1116, 2014}, {1002, 2015}};
+
+std::wstring quotedProfile(const std::wstring& name) {
+    return L"Profile \"" + name + L"\"";
+}
+}  // namespace
+
+const UINT MainDialog::runLockedCommands[7] = {2003, 2002, 2001, 2015, 2012, 2000, 2006};
+
+// Sets the busy flag for the life of a command handler, and restores it afterwards.
+class MainDialog::BusyScope {
+public:
+    explicit BusyScope(std::atomic<bool>& flag) : flag(flag), previous(flag.exchange(true)) {}
+    ~BusyScope() { flag = previous; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    std::atomic<bool>& flag;
+    bool previous;
+};
+
+MainDialog::MainDialog(bool startFlag, bool virtualSeatFlag)
+    : CDialog(resourceId),
+      running(false),
+      sourceProfiles(getDefaultSourceProfilesFolder(), getUserSourceProfilesFolder()),
+      morvaProfiles(getDefaultMorvaProfilesFolder(), getUserMorvaProfilesFolder()),
+      sourceEdit(nullptr),
+      sourceCopy(nullptr),
+      sourceDelete(nullptr),
+      sourceDescriptionEdit(nullptr),
+      sourceMessageList(nullptr),
+      seatEdit(nullptr),
+      seatCopy(nullptr),
+      seatDelete(nullptr),
+      seatDescriptionEdit(nullptr),
+      seatMessageList(nullptr),
+      startStop(nullptr),
+      busy(false),
+      start(startFlag),
+      virtualSeat(virtualSeatFlag) {
+    InitializeCriticalSection(&forcesLock);
+}
+
+MainDialog::~MainDialog() {
+    if (!dispatcher.isNull()) {
+        dispatcher->stop();
+        dispatcher->join();
+    }
+    {
+        core::util::SharedPointer<DisplayForcesDialog> closing;
+        {
+            core::thread::CriticalSectionLock guard(&forcesLock);
+            closing = forcesWindow;
+            forcesWindow = core::util::SharedPointer<DisplayForcesDialog>();
+        }
+        if (!closing.isNull() && closing->IsWindow()) {
+            closing->Destroy();
+        }
+    }
+    DeleteCriticalSection(&forcesLock);
+}
+
+BOOL MainDialog::OnInitDialog() {
+    sources.AttachDlgItem(sourceList, GetHwnd());
+    sourceProfiles.AttachDlgItem(sourceProfileList, GetHwnd());
+    morvaProfiles.AttachDlgItem(seatProfileList, GetHwnd());
+    sourceEdit = GetDlgItem(sourceEditButton);
+    sourceCopy = GetDlgItem(sourceCopyButton);
+    sourceDelete = GetDlgItem(sourceDeleteButton);
+    sourceDescriptionEdit = GetDlgItem(sourceDescription);
+    sourceMessageList = GetDlgItem(sourceMessages);
+    seatEdit = GetDlgItem(seatEditButton);
+    seatCopy = GetDlgItem(seatCopyButton);
+    seatDelete = GetDlgItem(seatDeleteButton);
+    seatDescriptionEdit = GetDlgItem(seatDescription);
+    seatMessageList = GetDlgItem(seatMessages);
+    startStop = GetDlgItem(startButton);
+
+    SendMessageW(seatDescriptionEdit, EM_LIMITTEXT, 256, 0);
+    SendMessageW(sourceDescriptionEdit, EM_LIMITTEXT, 256, 0);
+
+    sources.fill();
+    morvaProfiles.fill(L"Normal", false);
+    restoreStoredSource();
+    morvaProfiles.loadFromRegistry();
+    sourceProfiles.loadFromRegistry();
+
+    OnComboMorvaProfile();
+    OnComboSourceProfile();
+
+    for (HWND list : {sourceMessageList, seatMessageList}) {
+        SendMessageW(list, LB_INITSTORAGE, 100, 100 * 40);
+        SendMessageW(list, LB_SETHORIZONTALEXTENT, 400, 0);
+    }
+
+    toolTip.create(GetHwnd());
+    const HINSTANCE instance = Win32xx::GetResourceHandle();
+    for (const Tip& tip : toolTips) {
+        if (HWND control = GetDlgItem(tip.control)) {
+            toolTip.addTool(control, instance, tip.text);
+        }
+    }
+
+    if (start) {
+        OnButtonStartStop();
+    } else {
+        updateControls();
+    }
+    return TRUE;
+}
+
+void MainDialog::restoreStoredSource() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, profilesKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        sources.selectSource(0);
+        return;
+    }
+    DWORD value = 0;
+    DWORD type = 0;
+    DWORD size = sizeof(value);
+    if (RegQueryValueExW(key, L"Source", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(value)) {
+        value = 0;
+    }
+    RegCloseKey(key);
+    if (value < static_cast<DWORD>(sourceCount)) {
+        sources.selectSource(static_cast<int>(value));
+    }
+}
+
+BOOL MainDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
+    const int id = LOWORD(wParam);
+    const int notification = HIWORD(wParam);
+    switch (id) {
+        case sourceList:
+        case sourceProfileList:
+        case seatProfileList:
+            if (notification == CBN_SELENDOK) {
+                if (id == sourceList) {
+                    OnComboSource();
+                } else if (id == sourceProfileList) {
+                    OnComboSourceProfile();
+                } else {
+                    OnComboMorvaProfile();
+                }
+            }
+            return TRUE;
+        case startButton:
+            OnButtonStartStop();
+            return TRUE;
+        case seatEditButton:
+        case sourceEditButton:
+        case sourceCopyButton:
+        case seatCopyButton:
+        case sourceDeleteButton:
+        case seatDeleteButton:
+            // The profile commands come with the profile editors.
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+INT_PTR MainDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == threadEndedMessage) {
+        onThreadEnded(wParam != 0);
+        return TRUE;
+    }
+    return DialogProcDefault(message, wParam, lParam);
+}
+
+bool MainDialog::startDispatcherThread(Dispatcher::DispatcherThread& thread) {
+    thread.start();
+    if (thread.getHandle() == nullptr) {
+        return false;
+    }
+    SetThreadPriority(thread.getHandle(), THREAD_PRIORITY_TIME_CRITICAL);
+    return true;
+}
+
+void MainDialog::OnButtonStartStop() {
+    BusyScope busyScope(busy);
+    if (running) {
+        if (!dispatcher.isNull()) {
+            dispatcher->stop();
+        }
+        updateControls();
+        return;
+    }
+    running = true;
+    updateControls();
+    morvaProfiles.saveToRegistry();
+    sourceProfiles.saveToRegistry();
+
+    // The previous run's thread may still be returning from threadEnded: it must have
+    // ended before its object goes.
+    if (!dispatcher.isNull()) {
+        dispatcher->join();
+    }
+    dispatcher = core::util::SharedPointer<Dispatcher::DispatcherThread>(
+        new Dispatcher::DispatcherThread(this, this, this, morvaProfile, sourceProfile, virtualSeat));
+    if (!startDispatcherThread(*dispatcher)) {
+        MORVA_LOG_WARNING("GUI::MainDialog::OnButtonStartStop", "Unable to start the dispatcher thread");
+        writeSeatLine(L"Unable to start. Please try again.");
+        running = false;
+        updateControls();
+    }
+}
+
+void MainDialog::threadEnded(bool aborted) {
+    // Runs on the dispatcher thread. The user-interface thread shows the box and ends the
+    // run's state; once the dialog's window is gone nothing is shown, and the thread never
+    // waits for the user, so joining it cannot hang.
+    const HWND window = GetHwnd();
+    if (window != nullptr) {
+        PostMessageW(window, threadEndedMessage, aborted ? 1 : 0, 0);
+    }
+}
+
+void MainDialog::onThreadEnded(bool aborted) {
+    BusyScope busyScope(busy);
+    if (aborted) {
+        messageBox(L"Operation aborted. Please check messages.", MB_ICONERROR);
+    }
+    running = false;
+    updateControls();
+}
+
+void MainDialog::enable(HWND control, bool enabled) {
+    if (control != nullptr) {
+        EnableWindow(control, enabled ? TRUE : FALSE);
+    }
+}
+
+void MainDialog::updateControls() {
+    const bool isRunning = running.load();
+    if (GetHwnd() != nullptr) {
+        if (HMENU menu = GetMenu(GetAncestor(GetHwnd(), GA_ROOT))) {
+            for (UINT command : runLockedCommands) {
+                EnableMenuItem(menu, command, MF_BYCOMMAND | (isRunning ? MF_GRAYED : MF_ENABLED));
+            }
+        }
+    }
+    if (startStop != nullptr) {
+        SetWindowTextW(startStop, Win32xx::LoadResourceString(isRunning ? stopText : startText).c_str());
+    }
+    for (HWND control : {morvaProfiles.GetHwnd(), seatCopy, sources.GetHwnd(), sourceProfiles.GetHwnd(), sourceCopy}) {
+        enable(control, !isRunning);
+    }
+    const bool seatUser = !isRunning && morvaProfiles.isSelectedUserDefined();
+    const bool sourceUser = !isRunning && sourceProfiles.isSelectedUserDefined();
+    enable(seatEdit, seatUser);
+    enable(seatDelete, seatUser);
+    enable(sourceEdit, sourceUser);
+    enable(sourceDelete, sourceUser);
+}
+
+void MainDialog::openForcesWindow() {
+    if (!forcesWindow.isNull() && forcesWindow->IsWindow()) {
+        BringWindowToTop(forcesWindow->GetHwnd());
+        return;
+    }
+    core::util::SharedPointer<DisplayForcesDialog> fresh(new DisplayForcesDialog());
+    fresh->DoModeless(nullptr);
+    core::util::SharedPointer<DisplayForcesDialog> previous;
+    {
+        core::thread::CriticalSectionLock guard(&forcesLock);
+        previous = forcesWindow;
+        forcesWindow = fresh;
+    }
+    // previous (whose window the user has closed) is released here, outside the lock and
+    // after no displayForces call can reach it any more.
+}
+
+void MainDialog::displayForces(const core::matrix::GPVector3& trajectory, const core::matrix::GPVector3& handling,
+                               const core::matrix::GPVector3& attitude, const core::matrix::GPVector3& fx,
+                               const float* channelForces) {
+    core::thread::CriticalSectionLock guard(&forcesLock);
+    DisplayForcesDialog* window = forcesWindow.get();
+    if (window != nullptr && ::IsWindow(window->GetHwnd())) {
+        window->updateForces(trajectory, handling, attitude, fx, channelForces[0], channelForces[1]);
+    }
+}
+
+std::wostream& MainDialog::stream() {
+    return seatStream;
+}
+
+std::wostream& MainDialog::getSourceLogStream() {
+    return sourceStream;
+}
+
+void MainDialog::flush() {
+    const std::wstring text = seatStream.str();
+    seatStream.str(std::wstring());
+    seatStream.clear();
+    ListBoxMessageTarget list(seatMessageList);
+    appendSeatMessage(list, text);
+}
+
+void MainDialog::endSourceLogLine() {
+    const std::wstring text = sourceStream.str();
+    sourceStream.str(std::wstring());
+    sourceStream.clear();
+    ListBoxMessageTarget list(sourceMessageList);
+    appendSourceMessage(list, text);
+}
+
+void MainDialog::clear() {
+    ListBoxMessageTarget list(seatMessageList);
+    list.reset();
+}
+
+void MainDialog::clearSourceLog() {
+    ListBoxMessageTarget list(sourceMessageList);
+    list.reset();
+}
+
+void MainDialog::writeSourceLine(const std::wstring& text) {
+    getSourceLogStream() << text;
+    endSourceLogLine();
+}
+
+void MainDialog::writeSeatLine(const std::wstring& text) {
+    stream() << text;
+    flush();
+}
+
+int MainDialog::messageBox(const wchar_t* text, UINT flags, const wchar_t* caption) {
+    return MessageBoxW(GetHwnd(), text, caption, flags);
+}
+
+// --- profile selection ---
+
+void MainDialog::OnComboSource() {
+    BusyScope busyScope(busy);
+    sourceProfiles.setSource(sources.getSelectedSource());
+    OnComboSourceProfile();
+    updateControls();
+}
+
+void MainDialog::OnComboSourceProfile() {
+    BusyScope busyScope(busy);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::wstring path = sourceProfiles.getSelectedPath();
+        if (path.empty()) {
+            updateControls();
+            return;
+        }
+        const std::wstring name = sourceProfiles.getSelectedName();
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            MORVA_LOG_WARNING("GUI::MainDialog::OnComboSourceProfile", "Profile not found: " << name);
+            writeSourceLine(quotedProfile(name) + L" not found!");
+            break;
+        }
+        if (Source::Profile::readSourceProfileFromFile(path, sourceProfile)) {
+            break;
+        }
+        MORVA_LOG_WARNING("GUI::MainDialog::OnComboSourceProfile", "Profile load error: " << name);
+        writeSourceLine(quotedProfile(name) + L" load error!");
+        if (attempt == 1) {
+            break;
+        }
+        sourceProfiles.selectFirstPredefined();
+        sourceProfiles.select(nullptr, true);
+    }
+    SetWindowTextW(sourceDescriptionEdit, sourceProfile.description);
+    updateControls();
+}
+
+void MainDialog::OnComboMorvaProfile() {
+    BusyScope busyScope(busy);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::wstring path = morvaProfiles.getSelectedPath();
+        if (path.empty()) {
+            updateControls();
+            return;
+        }
+        const std::wstring name = morvaProfiles.getSelectedName();
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            MORVA_LOG_WARNING("GUI::MainDialog::OnComboMorvaProfile", "Profile not found: " << name);
+            writeSeatLine(quotedProfile(name) + L" not found!");
+            break;
+        }
+        if (Morva::Profile::readMorvaProfileFromFile(path, morvaProfile)) {
+            break;
+        }
+        MORVA_LOG_WARNING("GUI::MainDialog::OnComboMorvaProfile", "Profile load error: " << name);
+        writeSeatLine(quotedProfile(name) + L" load error!");
+        if (attempt == 1) {
+            break;
+        }
+        morvaProfiles.selectFirstPredefined();
+        morvaProfiles.fill(L"Normal", false);
+    }
+    SetWindowTextW(seatDescriptionEdit, morvaProfile.description);
+    updateControls();
+}
+
+// --- seat commands ---
+
+void MainDialog::OnShowStatus() {
+    BusyScope busyScope(busy);
+    Morva::MorvaDevice device(false);
+    if (!device.connect()) {
+        messageBox(L"Morva device not connected. Please check USB cable.", MB_ICONERROR);
+        MORVA_LOG_WARNING("GUI::MainDialog::OnShowStatus", "Can not connect Morva");
+        return;
+    }
+    const Morva::DeviceInfo info = device.getDeviceInfo();
+    const std::wstring text = buildSeatStatusText(info.mode, info.hardwareVersion, info.firmwareVersion);
+    messageBox(text.c_str(), MB_ICONINFORMATION, L"Morva Status");
+}
+
+void MainDialog::OnRestart() {
+    BusyScope busyScope(busy);
+    Morva::MorvaDevice device(false);
+    if (!device.connect()) {
+        messageBox(L"Morva device not connected. Please check USB cable.", MB_ICONERROR);
+        MORVA_LOG_WARNING("GUI::MainDialog::OnRestart", "Can not connect Morva");
+        return;
+    }
+    if (device.getDeviceInfo().mode == Morva::DEVICE_MODE_FIRMWARE) {
+        messageBox(L"Morva device firmware already started. ", MB_ICONINFORMATION);
+        return;
+    }
+    if (!device.restartDevice(Morva::DEVICE_MODE_FIRMWARE)) {
+        messageBox(L"Unable to restart. Try to unplug/plug the Morva device.", MB_ICONERROR);
+        MORVA_LOG_WARNING("GUI::MainDialog::OnRestart", "Unable to restart");
+        return;
+    }
+    int attempts = 0;
+    while (!device.isConnected()) {
+        if (attempts == 20) {
+            break;
+        }
+        ++attempts;
+        Sleep(500);
+        device.connect();
+    }
+    if (!device.isConnected()) {
+        messageBox(L"Unable to re-connect. Try to unplug/plug the Morva device.", MB_ICONERROR);
+        MORVA_LOG_WARNING("GUI::MainDialog::OnRestart", "Unable to re-connect");
+        return;
+    }
+    if (device.getDeviceInfo().mode != Morva::DEVICE_MODE_FIRMWARE) {
+        messageBox(L"Firmware restart failed. Please update firmware.", MB_ICONERROR);
+        MORVA_LOG_WARNING("GUI::MainDialog::OnRestart", "Error:Morva still not in FW mode...");
+    }
+}
+
+void MainDialog::OnTest() {
+    BusyScope busyScope(busy);
+    Morva::MorvaDevice device(false);
+    if (!device.connect()) {
+        messageBox(L"Can not connect Morva device. Please check USB cable.", MB_ICONERROR);
+        MORVA_LOG_WARNING("GUI::MainDialog::OnTest", "Can not connect Morva");
+        return;
+    }
+    if (device.getDeviceInfo().mode != Morva::DEVICE_MODE_FIRMWARE) {
+        messageBox(L"Morva device firmware is not running. Please restart firmware (menu Morva->Restart Firmware).",
+                   MB_ICONERROR);
+        MORVA_LOG_WARNING("GUI::MainDialog::OnTest", "Morva device firmware is not running");
+        return;
+    }
+    if (messageBox(L"This test will apply forces in 4 directions. Do you want to continue?",
+                   MB_ICONQUESTION | MB_YESNO) != IDYES) {
+        return;
+    }
+    for (const ForceTestStep& step : forceTestSteps) {
+        device.setDutyCycles(step.first, step.second);
+        if (messageBox(step.question, MB_ICONQUESTION | MB_YESNO) != IDYES) {
+            break;
+        }
+    }
+    device.setDutyCycles(0, 0);
+}
+
+void MainDialog::OnUpdateFirmware() {
+    BusyScope busyScope(busy);
+    messageBox(L"Firmware update is not available in this version.", MB_ICONINFORMATION);
+}
+
+// --- profile folders ---
+
+void MainDialog::OnImportProfiles() {
+    BusyScope busyScope(busy);
+}
+
+void MainDialog::exploreUserSourceProfiles() {
+    ShellExecuteW(nullptr, L"open", getUserSourceProfilesFolder().c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+void MainDialog::exploreUserMorvaProfiles() {
+    ShellExecuteW(nullptr, L"open", getUserMorvaProfilesFolder().c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+}  // namespace GUI

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <sstream>
+#include <string>
+
+#include "core/util/SharedPointer.h"
+#include "core/win32/ToolTip.h"
+#include "engine/device/MorvaDeviceLogger.h"
+#include "engine/dispatcher/DispatcherThread.h"
+#include "engine/dispatcher/DispatcherThreadListener.h"
+#include "engine/profile/MorvaProfile_2.h"
+#include "engine/profile/SourceProfile_1.h"
+#include "gui/kit/CDialog.h"
+#include "gui/lists/MorvaProfileCombobox.h"
+#include "gui/lists/SourceCombobox.h"
+#include "gui/lists/SourceProfileCombobox.h"
+#include "gui/main/DisplayForcesDialog.h"
+#include "sources/interface/SourceDeviceLogger.h"
+
+namespace GUI {
+
+// The content of the main window: source and source profile on the left, seat profile on
+// the right, Start/Stop between them and a message list under each half. It owns the
+// current profiles and the dispatcher thread of each run, and is the run's two message
+// sinks and its listener.
+class MainDialog : public Win32xx::CDialog,
+                   public Morva::MorvaDeviceLogger,
+                   public Source::SourceDeviceLogger,
+                   public Dispatcher::DispatcherThreadListener {
+public:
+    static constexpr UINT resourceId = 137;
+    // Posted by threadEnded: the user-interface thread ends the run's state.
+    static constexpr UINT threadEndedMessage = WM_APP + 0x137;
+
+    // Control ids.
+    enum : int {
+        startButton = 1002,
+        seatProfileList = 1004,
+        sourceProfileList = 1005,
+        seatEditButton = 1007,
+        sourceEditButton = 1008,
+        seatDescription = 1014,
+        sourceDescription = 1016,
+        sourceCopyButton = 1024,
+        seatCopyButton = 1025,
+        sourceDeleteButton = 1026,
+        seatDeleteButton = 1027,
+        sourceList = 1028,
+        sourceMessages = 1115,
+        seatMessages = 1116,
+    };
+    // Menu commands greyed while a run goes on.
+    static const UINT runLockedCommands[7];
+
+    MainDialog(bool start, bool virtualSeat);
+    ~MainDialog() override;
+
+    void OnButtonStartStop();
+    void updateControls();
+    void openForcesWindow();
+
+    void OnComboSource();
+    void OnComboSourceProfile();
+    void OnComboMorvaProfile();
+
+    void OnShowStatus();
+    void OnRestart();
+    void OnTest();
+    void OnUpdateFirmware();
+    void OnImportProfiles();
+    void exploreUserSourceProfiles();
+    void exploreUserMorvaProfiles();
+
+    // Morva::MorvaDeviceLogger
+    void flush() override;
+    void clear() override;
+    std::wostream& stream() override;
+    // Source::SourceDeviceLogger
+    void endSourceLogLine() override;
+    void clearSourceLog() override;
+    std::wostream& getSourceLogStream() override;
+    void displayForces(const core::matrix::GPVector3& trajectory, const core::matrix::GPVector3& handling,
+                       const core::matrix::GPVector3& attitude, const core::matrix::GPVector3& fx,
+                       const float* channelForces) override;
+    // Dispatcher::DispatcherThreadListener
+    void threadEnded(bool aborted) override;
+
+    bool isRunning() const { return running.load(); }
+    bool isBusy() const { return busy.load(); }
+    bool isVirtualSeat() const { return virtualSeat; }
+    // The forces window now open, or null (user-interface thread only).
+    DisplayForcesDialog* getForcesWindow() const { return forcesWindow.get(); }
+    const Source::Profile::SourceProfile_1& getSourceProfile() const { return sourceProfile; }
+    const Morva::Profile::MorvaProfile_2& getMorvaProfile() const { return morvaProfile; }
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Enter and Escape never close the dialog.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // Starts a run's thread at time-critical priority; false when it could not be started.
+    virtual bool startDispatcherThread(Dispatcher::DispatcherThread& thread);
+
+private:
+    class BusyScope;
+
+    void onThreadEnded(bool aborted);
+    int messageBox(const wchar_t* text, UINT flags, const wchar_t* caption = L"");
+    void writeSourceLine(const std::wstring& text);
+    void writeSeatLine(const std::wstring& text);
+    void enable(HWND control, bool enabled);
+    void restoreStoredSource();
+
+    std::atomic<bool> running;
+    core::util::SharedPointer<Dispatcher::DispatcherThread> dispatcher;
+    SourceCombobox sources;
+    SourceProfileCombobox sourceProfiles;
+    MorvaProfileCombobox morvaProfiles;
+    HWND sourceEdit;
+    HWND sourceCopy;
+    HWND sourceDelete;
+    HWND sourceDescriptionEdit;
+    HWND sourceMessageList;
+    HWND seatEdit;
+    HWND seatCopy;
+    HWND seatDelete;
+    HWND seatDescriptionEdit;
+    HWND seatMessageList;
+    HWND startStop;
+    core::win32::ToolTip toolTip;
+    // The holder is replaced on the user-interface thread and read by displayForces on the
+    // dispatcher thread: both hold forcesLock, so a window in use is never released.
+    core::util::SharedPointer<DisplayForcesDialog> forcesWindow;
+    CRITICAL_SECTION forcesLock;
+    Morva::Profile::MorvaProfile_2 morvaProfile;
+    Source::Profile::SourceProfile_1 sourceProfile;
+    std::wostringstream seatStream;
+    std::wostringstream sourceStream;
+    std::atomic<bool> busy;
+    bool start;
+    bool virtualSeat;
+};
+
+}  // namespace GUI
