@@ -9,11 +9,11 @@ for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-program=build/win64/bin/MorvaManager64.exe
+program=build/win64/bin/MorvaManager.exe
 if [ ! -f "$program" ]; then
   echo "Every deliverable is built (build/win64/bin, build/win32/bin)."
   echo "The main program does not exist yet, so there is nothing to start."
   exit 0
 fi
 cd build/win64/bin
-exec bash ../../../cmake/wine-session.sh .. /usr/lib/wine/wine64 ./MorvaManager64.exe -virtualDevice "$@"
+exec bash ../../../cmake/wine-session.sh .. /usr/lib/wine/wine64 ./MorvaManager.exe -virtualDevice "$@"

@@ -63,6 +63,7 @@ MainDialog::MainDialog(bool startFlag, bool virtualSeatFlag)
       seatMessageList(nullptr),
       startStop(nullptr),
       busy(false),
+      threadStarter(&MainDialog::startTimeCritical),
       start(startFlag),
       virtualSeat(virtualSeatFlag) {
     InitializeCriticalSection(&forcesLock);
@@ -196,7 +197,7 @@ INT_PTR MainDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DialogProcDefault(message, wParam, lParam);
 }
 
-bool MainDialog::startDispatcherThread(Dispatcher::DispatcherThread& thread) {
+bool MainDialog::startTimeCritical(Dispatcher::DispatcherThread& thread) {
     thread.start();
     if (thread.getHandle() == nullptr) {
         return false;
@@ -226,7 +227,7 @@ void MainDialog::OnButtonStartStop() {
     }
     dispatcher = core::util::SharedPointer<Dispatcher::DispatcherThread>(
         new Dispatcher::DispatcherThread(this, this, this, morvaProfile, sourceProfile, virtualSeat));
-    if (!startDispatcherThread(*dispatcher)) {
+    if (!threadStarter(*dispatcher)) {
         MORVA_LOG_WARNING("GUI::MainDialog::OnButtonStartStop", "Unable to start the dispatcher thread");
         writeSeatLine(L"Unable to start. Please try again.");
         running = false;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -88,6 +89,12 @@ public:
     // Dispatcher::DispatcherThreadListener
     void threadEnded(bool aborted) override;
 
+    // Starts a run's thread; false when it could not be started. The default starts it at
+    // time-critical priority; tests put their own in place.
+    using ThreadStarter = std::function<bool(Dispatcher::DispatcherThread&)>;
+    static bool startTimeCritical(Dispatcher::DispatcherThread& thread);
+    void setThreadStarter(ThreadStarter starter) { threadStarter = std::move(starter); }
+
     bool isRunning() const { return running.load(); }
     bool isBusy() const { return busy.load(); }
     bool isVirtualSeat() const { return virtualSeat; }
@@ -103,9 +110,6 @@ protected:
     // Enter and Escape never close the dialog.
     void OnOK() override {}
     void OnCancel() override {}
-
-    // Starts a run's thread at time-critical priority; false when it could not be started.
-    virtual bool startDispatcherThread(Dispatcher::DispatcherThread& thread);
 
 private:
     class BusyScope;
@@ -143,6 +147,7 @@ private:
     std::wostringstream seatStream;
     std::wostringstream sourceStream;
     std::atomic<bool> busy;
+    ThreadStarter threadStarter;
     bool start;
     bool virtualSeat;
 };

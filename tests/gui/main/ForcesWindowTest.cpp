@@ -1,0 +1,129 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "core/matrix/GPVector3.h"
+#include "gui/main/DisplayForcesDialog.h"
+#include "tests/gui/harness/GuiDriver.h"
+#include "tests/gui/main/ProgramFixture.h"
+
+namespace {
+
+using core::matrix::GPVector3;
+using maintest::Program;
+
+constexpr UINT forcesCommand = 2008;
+
+// Feeds the dialog's forces sink from a thread of its own, as the dispatcher does.
+class Feeder {
+public:
+    Feeder(GUI::MainDialog& dialog, GPVector3 trajectory, GPVector3 attitude, float first, int calls = -1)
+        : dialog(dialog), trajectory(trajectory), attitude(attitude), first(first), calls(calls) {
+        thread = std::thread([this] {
+            const GPVector3 zero;
+            const float channels[2] = {this->first, 0.0f};
+            for (int i = 0; (this->calls < 0 || i < this->calls) && !stopping; ++i) {
+                this->dialog.displayForces(this->trajectory, zero, this->attitude, zero, channels);
+                Sleep(2);
+            }
+            done = true;
+        });
+    }
+    ~Feeder() { stop(); }
+    void stop() {
+        stopping = true;
+        if (thread.joinable())
+            thread.join();
+    }
+    std::atomic<bool> done{false};
+
+private:
+    GUI::MainDialog& dialog;
+    GPVector3 trajectory;
+    GPVector3 attitude;
+    float first;
+    int calls;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+};
+
+std::wstring cellText(HWND forces, int id) {
+    return guitest::windowText(GetDlgItem(forces, id));
+}
+
+TEST(ForcesWindow, OpensOnceAndShowsTheExtremesAndBars) {
+    Program program;
+    program.command(forcesCommand);
+    GUI::DisplayForcesDialog* window = program.dialog().getForcesWindow();
+    ASSERT_NE(nullptr, window);
+    const HWND forces = window->GetHwnd();
+    ASSERT_TRUE(IsWindow(forces));
+    EXPECT_EQ(L"Forces", guitest::windowText(forces));
+    program.command(forcesCommand);
+    EXPECT_EQ(window, program.dialog().getForcesWindow()) << "a second Forces brings the open one up";
+
+    {
+        Feeder feeder(program.dialog(), GPVector3(0.5f, 0.0f, 0.0f), GPVector3(0.0f, 0.3f, 0.0f), 1.2f, 500);
+        ASSERT_TRUE(guitest::pumpUntil([&] { return feeder.done.load(); }, 20000));
+    }
+    guitest::pumpFor(100);
+    EXPECT_EQ(L"50", cellText(forces, 1009));   // trajectory Right
+    EXPECT_EQ(L"0", cellText(forces, 1006));    // trajectory Left
+    EXPECT_EQ(L"30", cellText(forces, 2084));   // attitude Back
+    EXPECT_EQ(L"0", cellText(forces, 2085));    // attitude Front
+    EXPECT_EQ(L"120", cellText(forces, 2093));  // final Right, above 100 %
+    EXPECT_TRUE(window->isHighlighted(25));
+    EXPECT_FALSE(window->isHighlighted(1));
+    EXPECT_FLOAT_EQ(0.5f, window->getBar(0).getValue());
+    EXPECT_FLOAT_EQ(1.0f, window->getBar(12).getValue()) << "the bar is clamped";
+    EXPECT_EQ(GUI::ForceViewerComponent::horizontal, window->getBar(0).getOrientation());
+    EXPECT_EQ(GUI::ForceViewerComponent::vertical, window->getBar(1).getOrientation());
+    EXPECT_EQ(GUI::ForceViewerComponent::horizontal, window->getBar(12).getOrientation());
+    EXPECT_EQ(GUI::ForceViewerComponent::vertical, window->getBar(13).getOrientation());
+
+    guitest::clickButton(forces, 1010);  // Clear
+    for (int id : GUI::DisplayForcesDialog::cellIds) {
+        EXPECT_EQ(L"0", cellText(forces, id)) << id;
+    }
+    EXPECT_FALSE(window->isHighlighted(25));
+
+    guitest::clickButton(forces, IDOK);
+    guitest::pumpFor(50);
+    EXPECT_FALSE(IsWindow(forces));
+    program.command(forcesCommand);
+    ASSERT_NE(nullptr, program.dialog().getForcesWindow());
+    EXPECT_TRUE(program.dialog().getForcesWindow()->IsWindow());
+    EXPECT_EQ(L"0", cellText(program.dialog().getForcesWindow()->GetHwnd(), 1009)) << "fresh averages";
+}
+
+TEST(ForcesWindow, ReopeningWhileTheDispatcherFeedsItIsSafe) {
+    Program program;
+    Feeder feeder(program.dialog(), GPVector3(0.2f, -0.4f, 0.1f), GPVector3(), 0.3f);
+    for (int i = 0; i < 25; ++i) {
+        program.command(forcesCommand);
+        GUI::DisplayForcesDialog* window = program.dialog().getForcesWindow();
+        ASSERT_NE(nullptr, window);
+        guitest::pumpFor(20);
+        guitest::clickButton(window->GetHwnd(), IDOK);
+        guitest::pumpFor(5);
+    }
+    feeder.stop();
+}
+
+TEST(ForcesWindow, FollowsAVirtualRun) {
+    Program program({true, true, true, nullptr});
+    program.command(forcesCommand);
+    ASSERT_TRUE(program.waitRunning());
+    const HWND forces = program.dialog().getForcesWindow()->GetHwnd();
+    // The steady source pushes trajectory x to the right.
+    EXPECT_TRUE(guitest::pumpUntil([&] { return _wtoi(cellText(forces, 1009).c_str()) > 0; }, 15000));
+    EXPECT_EQ(L"0", cellText(forces, 1006));
+    EXPECT_GT(program.dialog().getForcesWindow()->getBar(0).getValue(), 0.0f);
+    guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
+    ASSERT_TRUE(program.waitStopped());
+}
+
+}  // namespace
