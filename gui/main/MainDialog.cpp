@@ -289,7 +289,10 @@ void MainDialog::openForcesWindow() {
         return;
     }
     core::util::SharedPointer<DisplayForcesDialog> fresh(new DisplayForcesDialog());
-    fresh->DoModeless(nullptr);
+    if (fresh->DoModeless(nullptr) == nullptr) {
+        return;
+    }
+    ShowWindow(fresh->GetHwnd(), SW_SHOW);
     core::util::SharedPointer<DisplayForcesDialog> previous;
     {
         core::thread::CriticalSectionLock guard(&forcesLock);
