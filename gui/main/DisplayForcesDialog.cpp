@@ -51,7 +51,7 @@ DisplayForcesDialog::DisplayForcesDialog()
 
 DisplayForcesDialog::~DisplayForcesDialog() {
     if (IsWindow()) {
-        Destroy();
+        DestroyWindow(GetHwnd());
     }
     if (highlightBrush != nullptr) {
         DeleteObject(highlightBrush);

@@ -82,7 +82,7 @@ MainDialog::~MainDialog() {
             forcesWindow = core::util::SharedPointer<DisplayForcesDialog>();
         }
         if (!closing.isNull() && closing->IsWindow()) {
-            closing->Destroy();
+            DestroyWindow(closing->GetHwnd());
         }
     }
     DeleteCriticalSection(&forcesLock);
