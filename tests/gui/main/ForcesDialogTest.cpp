@@ -1,0 +1,94 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/matrix/GPVector3.h"
+#include "gui/main/AboutDialog.h"
+#include "gui/main/DisplayForcesDialog.h"
+#include "tests/gui/harness/GuiDriver.h"
+
+namespace {
+
+using core::matrix::GPVector3;
+
+std::wstring cellText(HWND forces, int id) {
+    return guitest::windowText(GetDlgItem(forces, id));
+}
+
+// Feeds the window as the dispatcher does, a call every 2 ms, while this thread serves it.
+void feed(GUI::DisplayForcesDialog& window, const GPVector3& trajectory, const GPVector3& attitude, float first,
+          float second, int calls) {
+    const GPVector3 zero;
+    for (int i = 0; i < calls; ++i) {
+        window.updateForces(trajectory, zero, attitude, zero, first, second);
+        guitest::pumpFor(2);
+    }
+    guitest::pumpFor(80);
+}
+
+TEST(ForcesDialog, CellsShowSmoothedExtremesAndBarsTheRawValue) {
+    auto window = std::make_unique<GUI::DisplayForcesDialog>();
+    const HWND forces = window->DoModeless(nullptr);
+    ASSERT_NE(nullptr, forces);
+    EXPECT_EQ(L"Forces", guitest::windowText(forces));
+    for (int id : GUI::DisplayForcesDialog::cellIds) {
+        EXPECT_EQ(L"0", cellText(forces, id)) << id;
+    }
+
+    feed(*window, GPVector3(0.5f, -0.3f, 0.0f), GPVector3(0.0f, 0.3f, 0.0f), 1.2f, -0.4f, 500);
+    EXPECT_EQ(L"50", cellText(forces, 1009));  // trajectory Right climbs toward 50
+    EXPECT_EQ(L"0", cellText(forces, 1006));   // and Left stays 0
+    EXPECT_EQ(L"30", cellText(forces, 1012));  // trajectory Back
+    EXPECT_EQ(L"30", cellText(forces, 2084));  // attitude: a positive y shows under Back
+    EXPECT_EQ(L"0", cellText(forces, 2085));
+    EXPECT_EQ(L"120", cellText(forces, 2093));  // final Right, above 100 %
+    EXPECT_EQ(L"40", cellText(forces, 2095));   // final Back
+    EXPECT_TRUE(window->isHighlighted(25));
+    EXPECT_FALSE(window->isHighlighted(1));
+
+    EXPECT_FLOAT_EQ(0.5f, window->getBar(0).getValue());
+    EXPECT_FLOAT_EQ(-0.3f, window->getBar(1).getValue());
+    EXPECT_FLOAT_EQ(1.0f, window->getBar(12).getValue()) << "clamped";
+    EXPECT_FLOAT_EQ(-0.4f, window->getBar(13).getValue());
+    // The x bars and the first channel run across, the others up and down.
+    for (int i = 0; i < GUI::DisplayForcesDialog::barCount; ++i) {
+        const bool across = (i < 12 && i % 3 == 0) || i == 12;
+        EXPECT_EQ(across ? GUI::ForceViewerComponent::horizontal : GUI::ForceViewerComponent::vertical,
+                  window->getBar(i).getOrientation())
+            << i;
+    }
+
+    guitest::clickButton(forces, 1010);  // Clear
+    for (int id : GUI::DisplayForcesDialog::cellIds) {
+        EXPECT_EQ(L"0", cellText(forces, id)) << id;
+    }
+    EXPECT_FALSE(window->isHighlighted(25));
+    // The next refresh shows what was gathered since.
+    feed(*window, GPVector3(-0.2f, 0.0f, 0.0f), GPVector3(), 0.0f, 0.0f, 300);
+    EXPECT_EQ(L"20", cellText(forces, 1006));
+    EXPECT_EQ(L"0", cellText(forces, 1009));
+
+    guitest::clickButton(forces, IDOK);
+    guitest::pumpFor(20);
+    EXPECT_FALSE(IsWindow(forces));
+}
+
+TEST(AboutBox, ShowsTheVersionText) {
+    std::wstring version;
+    std::wstring caption;
+    guitest::ScriptThread script([&] {
+        HWND about = guitest::waitForWindow(L"About");
+        caption = guitest::windowText(about);
+        version = guitest::windowText(GetDlgItem(about, GUI::AboutDialog::versionControl));
+        guitest::clickButton(about, IDOK);
+    });
+    GUI::AboutDialog about;
+    EXPECT_EQ(IDOK, about.DoModal(nullptr));
+    script.join();
+    EXPECT_EQ(L"About", caption);
+    EXPECT_EQ(L"2.1.0.9273", version);
+}
+
+}  // namespace
