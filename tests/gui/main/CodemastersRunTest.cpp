@@ -1,0 +1,110 @@
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gui/main/DisplayForcesDialog.h"
+#include "tests/gui/harness/GuiDriver.h"
+#include "tests/gui/main/ProgramFixture.h"
+
+namespace {
+
+using maintest::Program;
+
+constexpr int f1Source = 9;  // "F1 2010-19", the legacy Codemasters packet
+
+// A legacy Codemasters datagram: 38 little-endian floats. The car is level, its lateral
+// axis along world x and its longitudinal axis along world -z.
+struct Datagram {
+    float values[38] = {};
+    Datagram(float time, float velocityX, float velocityZ) {
+        values[0] = time;
+        values[7] = 30.0f;  // speed
+        values[8] = velocityX;
+        values[10] = velocityZ;
+        values[11] = 1.0f;   // L = (1, 0, 0)
+        values[16] = -1.0f;  // F = (0, 0, -1)
+    }
+};
+
+class Sender {
+public:
+    explicit Sender(unsigned short port) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        socketHandle = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        target.sin_family = AF_INET;
+        target.sin_port = htons(port);
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    ~Sender() {
+        closesocket(socketHandle);
+        WSACleanup();
+    }
+    void send(const Datagram& datagram) {
+        sendto(socketHandle, reinterpret_cast<const char*>(datagram.values), sizeof(datagram.values), 0,
+               reinterpret_cast<const sockaddr*>(&target), sizeof(target));
+    }
+
+private:
+    SOCKET socketHandle;
+    sockaddr_in target{};
+};
+
+int cell(HWND forces, int id) { return _wtoi(guitest::windowText(GetDlgItem(forces, id)).c_str()); }
+
+// Sends 2 s of a car whose velocity grows along one world axis, 100 datagrams a second.
+void drive(Program& program, Sender& sender, float& time, float accelerationX, float accelerationZ) {
+    float vx = 0.0f;
+    float vz = -20.0f;
+    for (int i = 0; i < 200; ++i) {
+        time += 0.01f;
+        vx += accelerationX * 0.01f;
+        vz += accelerationZ * 0.01f;
+        sender.send(Datagram(time, vx, vz));
+        guitest::pumpFor(10);
+    }
+    (void)program;
+}
+
+TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
+    Program program({false, true, false, [] {
+                         const DWORD source = f1Source;
+                         guitest::writeRegistryValue(HKEY_CURRENT_USER,
+                                                     L"Software\\PeltoSystems\\MorvaManager\\Profiles", L"Source",
+                                                     REG_DWORD, &source, sizeof(source));
+                     }});
+    ASSERT_EQ(f1Source, program.dialog().getSourceProfile().simid);
+    program.command(2008);
+    GUI::DisplayForcesDialog* window = program.dialog().getForcesWindow();
+    ASSERT_NE(nullptr, window);
+    const HWND forces = window->GetHwnd();
+    guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
+    ASSERT_TRUE(program.waitRunning());
+    guitest::pumpFor(1500);  // the first reconnect pass
+
+    Sender sender(program.dialog().getSourceProfile().port);
+    float time = 1.0f;
+    // Accelerating toward the car's right (world +x): the force on the driver is to the left.
+    drive(program, sender, time, 6.0f, 0.0f);
+    EXPECT_GT(cell(forces, 1006), 0) << "trajectory Left";
+    EXPECT_EQ(0, cell(forces, 1009)) << "trajectory Right";
+    EXPECT_LT(window->getBar(0).getValue(), 0.0f);
+
+    guitest::clickButton(forces, 1010);  // Clear
+    for (int id : GUI::DisplayForcesDialog::cellIds) {
+        EXPECT_EQ(L"0", guitest::windowText(GetDlgItem(forces, id))) << id;
+    }
+    // Braking (the speed along the car's forward axis, world -z, falls): pushed to the front.
+    drive(program, sender, time, 0.0f, 6.0f);
+    EXPECT_GT(cell(forces, 1011), 0) << "trajectory Front";
+    EXPECT_EQ(0, cell(forces, 1012)) << "trajectory Back";
+
+    guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
+    ASSERT_TRUE(program.waitStopped());
+}
+
+}  // namespace
