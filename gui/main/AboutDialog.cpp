@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "gui/main/DialogIcons.h"
+
 namespace GUI {
 
 namespace {
@@ -13,13 +15,7 @@ AboutDialog::AboutDialog(HWND /*parent*/) : CDialog(resourceId) {
 }
 
 BOOL AboutDialog::OnInitDialog() {
-    const HINSTANCE instance = Win32xx::GetResourceHandle();
-    HICON big = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    HICON small = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    SendMessageW(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    SendMessageW(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    setDialogIcons(GetHwnd(), iconResource);
     SetDlgItemTextW(GetHwnd(), versionControl, Win32xx::LoadResourceString(versionString).c_str());
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "core/thread/CriticalSectionLock.h"
+#include "gui/main/DialogIcons.h"
 #include "gui/main/ForceBarGeometry.h"
 
 namespace GUI {
@@ -60,13 +61,7 @@ DisplayForcesDialog::~DisplayForcesDialog() {
 }
 
 BOOL DisplayForcesDialog::OnInitDialog() {
-    const HINSTANCE instance = Win32xx::GetResourceHandle();
-    HICON big = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    HICON small = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    SendMessageW(GetHwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    SendMessageW(GetHwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    setDialogIcons(GetHwnd(), iconResource);
 
     for (int i = 0; i < barCount; ++i) {
         // The x bars and the first channel run horizontally.
@@ -78,6 +73,7 @@ BOOL DisplayForcesDialog::OnInitDialog() {
         cells[i] = GetDlgItem(cellIds[i]);
     }
     toolTip.create(GetHwnd());
+    const HINSTANCE instance = Win32xx::GetResourceHandle();
     for (const IconTip& tip : iconTips) {
         if (HWND control = GetDlgItem(tip.control)) {
             toolTip.addTool(control, instance, tip.text);
@@ -88,19 +84,11 @@ BOOL DisplayForcesDialog::OnInitDialog() {
 }
 
 BOOL DisplayForcesDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
-    switch (LOWORD(wParam)) {
-        case clearButton:
-            clear();
-            return TRUE;
-        case IDOK:
-            OnOK();
-            return TRUE;
-        case IDCANCEL:
-            OnCancel();
-            return TRUE;
-        default:
-            return FALSE;
+    if (LOWORD(wParam) == clearButton) {
+        clear();
+        return TRUE;
     }
+    return FALSE;
 }
 
 INT_PTR DisplayForcesDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
