@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+
+#include "sources/factory/SourceFactory.h"
+
+using namespace Source;
+
+TEST(SourceIds, NamesCapabilitiesAndLevers) {
+    EXPECT_STREQ(sourceDisplayNames[0], L"Live For Speed");
+    EXPECT_STREQ(sourceDisplayNames[1], L"Condor, The Soaring Simulator");
+    EXPECT_STREQ(sourceDisplayNames[5], L"rFactor 1-2 GSC LMU");
+    EXPECT_STREQ(sourceDisplayNames[8], L"Dirt 2-4 Grid 2-AS-2019");
+    EXPECT_STREQ(sourceDisplayNames[20], L"X-Plane");
+    EXPECT_STREQ(sourceDisplayNames[27], L"IL-2 Great Battles ");  // with its trailing blank
+    EXPECT_STREQ(sourceDisplayNames[30], L"Forza M7 H4-5");
+    EXPECT_STREQ(sourceDisplayNames[34], L"Assetto Corsa EVO");
+    std::set<std::wstring> distinct;
+    for (const wchar_t* name : sourceDisplayNames) {
+        ASSERT_NE(name, nullptr);
+        distinct.insert(name);
+    }
+    EXPECT_EQ(distinct.size(), 35u);
+
+    const std::set<int> network{0, 1, 8, 9, 11, 12, 15, 20, 22, 25, 27, 28, 30, 31, 32, 33};
+    const std::set<int> effects{1, 6, 8, 11, 15, 18, 19, 20, 21, 24, 27, 29, 30, 31, 32};
+    for (int id = 0; id < sourceIdCount; ++id) {
+        const std::uint32_t expected =
+            (network.count(id) ? CAPABILITY_NETWORK_ADDRESS : 0u) | (effects.count(id) ? CAPABILITY_EFFECTS : 0u);
+        EXPECT_EQ(sourceCapabilities[id], expected) << id;
+        EXPECT_EQ(getSourceCapabilities(id), expected) << id;
+    }
+    EXPECT_EQ(sourceCapabilities[5], 0u);
+    EXPECT_EQ(getSourceCapabilities(35), 0u);
+    EXPECT_EQ(getSourceCapabilities(-1), 0u);
+    EXPECT_TRUE(isValidSourceId(34));
+    EXPECT_FALSE(isValidSourceId(35));
+    EXPECT_FALSE(isValidSourceId(-1));
+
+    const struct {
+        int id;
+        float y, z;
+    } levers[] = {{0, 0.9f, 0.45f},   {1, 0.97f, 0.25f},   {6, -0.25f, 0.97f}, {15, 0.97f, 0.25f}, {16, 0.1f, 0.25f},
+                  {18, 0.34f, 0.94f}, {20, 0.97f, 0.25f},  {21, 0.97f, 0.25f}, {24, 0.97f, 0.25f}, {27, 0.97f, 0.25f},
+                  {28, 0.8f, 0.6f},   {29, -0.25f, 0.97f}, {34, 0.9f, 0.45f}};
+    int special = 0;
+    for (int id = 0; id < sourceIdCount; ++id) {
+        const auto lever = getHandlingLever(static_cast<SourceId>(id));
+        EXPECT_EQ(lever.x, 0.0f);
+        EXPECT_EQ(lever.w, 0.0f);
+        float y = 0.9f, z = 0.45f;
+        for (const auto& l : levers) {
+            if (l.id == id) {
+                y = l.y, z = l.z;
+            }
+        }
+        special += (y != 0.9f);
+        EXPECT_EQ(lever.y, y) << id;
+        EXPECT_EQ(lever.z, z) << id;
+    }
+    EXPECT_EQ(special, 11);
+}
+
+TEST(SourceFactory, OutOfRangeIdsGiveAnEmptyPointer) {
+    for (int id : {35, -1, 1000}) {
+        auto device = createSourceDevice(static_cast<SourceId>(id), nullptr);
+        EXPECT_TRUE(device.isNull()) << id;
+        EXPECT_EQ(device.useCount(), 1);
+    }
+    // Every built source is a new, 16-byte aligned object owned once; the others are empty.
+    for (int id = 0; id < sourceIdCount; ++id) {
+        auto first = createSourceDevice(static_cast<SourceId>(id), nullptr);
+        if (first.isNull()) {
+            continue;
+        }
+        auto second = createSourceDevice(static_cast<SourceId>(id), nullptr);
+        EXPECT_NE(first.get(), second.get());
+        EXPECT_EQ(first.useCount(), 1);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first.get()) % 16, 0u) << id;
+        EXPECT_FALSE(first->isConnected());
+    }
+}
