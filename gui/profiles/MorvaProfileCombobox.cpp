@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/util/FileUtil.h"
+#include "gui/profiles/ProfileListFont.h"
 #include "gui/profiles/ProfileRegistry.h"
-#include "gui/profiles/SourceCombobox.h"
 
 namespace GUI {
 
@@ -70,8 +70,8 @@ void MorvaProfileCombobox::fill(const wchar_t* name, bool userDefined) {
 
 void MorvaProfileCombobox::selectByName(const std::wstring& name, bool userDefined) {
     ProfileEntry wanted{name, userDefined};
-    bool present = std::any_of(entries.begin(), entries.end(),
-                               [&](const ProfileEntry& e) { return entriesMatch(e, wanted); });
+    bool present =
+        std::any_of(entries.begin(), entries.end(), [&](const ProfileEntry& e) { return entriesMatch(e, wanted); });
     if (present) {
         fill(name.c_str(), userDefined);
     } else {

@@ -39,13 +39,21 @@ std::wstring getUserMorvaProfilesFolder(const std::wstring& documentsFolder) {
     return baseFolder(documentsFolder) + L"UserMorvaProfiles\\";
 }
 
-std::wstring getUserSourceProfilesFolder() { return getUserSourceProfilesFolder(core::util::getCommonDocumentsFolder()); }
+std::wstring getUserSourceProfilesFolder() {
+    return getUserSourceProfilesFolder(core::util::getCommonDocumentsFolder());
+}
 
-std::wstring getUserMorvaProfilesFolder() { return getUserMorvaProfilesFolder(core::util::getCommonDocumentsFolder()); }
+std::wstring getUserMorvaProfilesFolder() {
+    return getUserMorvaProfilesFolder(core::util::getCommonDocumentsFolder());
+}
 
-std::wstring getDefaultSourceProfilesFolder() { return core::util::getExecutableFolder() + L"DefaultSourceProfiles\\"; }
+std::wstring getDefaultSourceProfilesFolder() {
+    return core::util::getExecutableFolder() + L"DefaultSourceProfiles\\";
+}
 
-std::wstring getDefaultMorvaProfilesFolder() { return core::util::getExecutableFolder() + L"DefaultMorvaProfiles\\"; }
+std::wstring getDefaultMorvaProfilesFolder() {
+    return core::util::getExecutableFolder() + L"DefaultMorvaProfiles\\";
+}
 
 std::wstring getOptionalSourceProfilesFolder() {
     return core::util::getExecutableFolder() + L"OptionalSourceProfiles\\";
@@ -66,10 +74,16 @@ bool createUserProfileFolders(const std::wstring& documentsFolder) {
            createFolder(getUserSourceProfilesFolder(documentsFolder));
 }
 
-bool createUserProfileFolders() { return createUserProfileFolders(core::util::getCommonDocumentsFolder()); }
+bool createUserProfileFolders() {
+    return createUserProfileFolders(core::util::getCommonDocumentsFolder());
+}
 
-void exploreUserSourceProfiles() { explore(getUserSourceProfilesFolder()); }
+void exploreUserSourceProfiles() {
+    explore(getUserSourceProfilesFolder());
+}
 
-void exploreUserMorvaProfiles() { explore(getUserMorvaProfilesFolder()); }
+void exploreUserMorvaProfiles() {
+    explore(getUserMorvaProfilesFolder());
+}
 
 }  // namespace GUI

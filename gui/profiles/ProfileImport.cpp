@@ -10,7 +10,6 @@ namespace GUI {
 
 namespace {
 
-
 std::wstring lowerCase(std::wstring text) {
     for (wchar_t& c : text) {
         if (c >= L'A' && c <= L'Z') {

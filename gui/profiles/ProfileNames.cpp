@@ -26,14 +26,20 @@ int compareNoCase(const std::wstring& a, const std::wstring& b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool lessNoCase(const std::wstring& a, const std::wstring& b) { return compareNoCase(a, b) < 0; }
+bool lessNoCase(const std::wstring& a, const std::wstring& b) {
+    return compareNoCase(a, b) < 0;
+}
 
-bool lessEntryNoCase(const ProfileEntry& a, const ProfileEntry& b) { return lessNoCase(a.name, b.name); }
+bool lessEntryNoCase(const ProfileEntry& a, const ProfileEntry& b) {
+    return lessNoCase(a.name, b.name);
+}
 
 bool entriesMatch(const ProfileEntry& a, const ProfileEntry& b) {
     return a.userDefined == b.userDefined && compareNoCase(a.name, b.name) == 0;
 }
 
-std::wstring entryLineText(const ProfileEntry& entry) { return (entry.userDefined ? L"# " : L"  ") + entry.name; }
+std::wstring entryLineText(const ProfileEntry& entry) {
+    return (entry.userDefined ? L"# " : L"  ") + entry.name;
+}
 
 }  // namespace GUI

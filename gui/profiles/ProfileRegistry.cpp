@@ -13,8 +13,8 @@ HKEY openProfilesKeyForWriting() {
     if (::RegOpenKeyExW(HKEY_CURRENT_USER, profilesRegistryKey, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
         return key;
     }
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, profilesRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, profilesRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                          nullptr, &key, nullptr) == ERROR_SUCCESS) {
         return key;
     }
     return nullptr;
@@ -67,7 +67,9 @@ bool readRegistryDword(HKEY key, const wchar_t* name, DWORD& value) {
     return true;
 }
 
-std::wstring entryRegistryText(const ProfileEntry& entry) { return entryLineText(entry); }
+std::wstring entryRegistryText(const ProfileEntry& entry) {
+    return entryLineText(entry);
+}
 
 bool parseEntryRegistryText(const std::wstring& text, ProfileEntry& entry) {
     if (text.size() < 3) {

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 bool isFolder(const std::wstring& path) {
     DWORD attributes = ::GetFileAttributesW(path.c_str());

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 void writeFile(const std::wstring& path, const std::string& content) {
     std::ofstream out(path.c_str(), std::ios::binary);
@@ -23,7 +25,9 @@ std::string readFile(const std::wstring& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Chosen files in one folder, user folders in another.
 class Import : public ::testing::Test {
@@ -86,12 +90,15 @@ TEST_F(Import, AFailedReplacementIsNotCounted) {
     writeFile(chosen + L"Race.spr", "new");
     writeFile(sourceFolder + L"Race.spr", "old");
     std::wstring target = sourceFolder + L"Race.spr";
-    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    // Held open without sharing, the file cannot be replaced.
+    HANDLE held =
+        ::CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
     guitest::ScriptThread script([&] { guitest::answerMessageBox(IDYES); });
     EXPECT_EQ(import({L"Race.spr"}), 0);
     script.join();
+    ::CloseHandle(held);
     EXPECT_EQ(readFile(target), "old");
-    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(Import, UpperCaseExtensionEndsUpListed) {

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 bool isFolder(const std::wstring& path) {
     DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -23,8 +25,7 @@ TEST(MachineProfileFolders, UserFoldersLiveInTheAllUsersDocuments) {
     ASSERT_TRUE(GUI::createUserProfileFolders());
     std::wstring documents = core::util::getCommonDocumentsFolder();
     ASSERT_FALSE(documents.empty());
-    EXPECT_EQ(GUI::getUserSourceProfilesFolder(),
-              documents + L"Pelto Systems\\Morva Manager\\UserSourceProfiles\\");
+    EXPECT_EQ(GUI::getUserSourceProfilesFolder(), documents + L"Pelto Systems\\Morva Manager\\UserSourceProfiles\\");
     EXPECT_TRUE(isFolder(GUI::getUserSourceProfilesFolder()));
     EXPECT_TRUE(isFolder(GUI::getUserMorvaProfilesFolder()));
 }
@@ -36,8 +37,8 @@ TEST(MachineProfileFolders, ImportCommandCopiesTheChosenFilesAndSaysSo) {
     std::wstring unique = std::to_wstring(::GetCurrentProcessId());
     std::wstring source = L"Imported" + unique + L".spr";
     std::wstring seat = L"Imported" + unique + L".mpr";
-    std::ofstream(chosen + source) << "s";
-    std::ofstream(chosen + seat) << "m";
+    std::ofstream((chosen + source).c_str()) << "s";
+    std::ofstream((chosen + seat).c_str()) << "m";
 
     bool answered = false;
     guitest::MessageBoxAnswer done;

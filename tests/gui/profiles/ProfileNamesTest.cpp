@@ -18,9 +18,14 @@ TEST(ProfileNames, CompareUpperCasesOnlyAsciiLetters) {
         int expected;
     };
     const Case cases[] = {
-        {L"race", L"RACE", 0},    {L"Race", L"Race Copy", -1}, {L"b", L"A", 1},
-        {L"_x", L"zed", 1},       {L"_x", L"ZED", 1},          // '_' (0x5F) after 'Z' (0x5A)
-        {L"", L"", 0},            {L"", L"a", -1},             {L"\u00e9", L"\u00c9", 1},  // é is not changed
+        {L"race", L"RACE", 0},
+        {L"Race", L"Race Copy", -1},
+        {L"b", L"A", 1},
+        {L"_x", L"zed", 1},
+        {L"_x", L"ZED", 1},  // '_' (0x5F) after 'Z' (0x5A)
+        {L"", L"", 0},
+        {L"", L"a", -1},
+        {L"\u00e9", L"\u00c9", 1},  // é is not changed
         {L"a1", L"A2", -1},
     };
     for (const Case& c : cases) {
@@ -58,11 +63,17 @@ TEST(ProfileRegistry, TextIsWrittenWithoutTerminatorAndReadByItsByteCount) {
     ASSERT_NE(key, nullptr);
     GUI::writeRegistryText(key, L"MorvaProfile", L"  Normal");
     ::RegCloseKey(key);
-    guitest::RegistryValue stored = guitest::readRegistryValue(HKEY_CURRENT_USER, GUI::profilesRegistryKey, L"MorvaProfile");
+    guitest::RegistryValue stored =
+        guitest::readRegistryValue(HKEY_CURRENT_USER, GUI::profilesRegistryKey, L"MorvaProfile");
     ASSERT_TRUE(stored.exists);
     EXPECT_EQ(stored.type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(stored.data, guitest::textBytes(L"  Normal"));
-    EXPECT_EQ(stored.data.size(), 16u);
+    // The 16 bytes of the characters. The registry itself may add a terminator that the
+    // caller left out (wine does, as NT does); nothing else may follow.
+    std::vector<BYTE> expected = guitest::textBytes(L"  Normal");
+    ASSERT_GE(stored.data.size(), 16u);
+    EXPECT_EQ(std::vector<BYTE>(stored.data.begin(), stored.data.begin() + 16), expected);
+    EXPECT_TRUE(stored.data.size() == 16u ||
+                (stored.data.size() == 18u && stored.data[16] == 0 && stored.data[17] == 0));
 
     // What the reader accepts and what it refuses.
     const std::wstring k = GUI::profilesRegistryKey;

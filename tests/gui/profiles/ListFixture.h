@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+
+#include "gui/kit/CDialog.h"
+#include "resources/manager/ResourceIds.h"
+#include "tests/gui/harness/GuiDriver.h"
+#include "tests/support/TempFolder.h"
+
+namespace listtest {
+
+inline std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+// The main dialog's window, hosting the lists on their own controls, and two profile
+// folders (predefined and user) to fill.
+struct ListFixture {
+    ListFixture() : dialog(IDD_MAIN) {
+        predefined = wide(temp.path()) + L"\\Default\\";
+        user = wide(temp.path()) + L"\\User\\";
+        ::CreateDirectoryW(predefined.c_str(), nullptr);
+        ::CreateDirectoryW(user.c_str(), nullptr);
+        dialog.DoModeless(nullptr);
+    }
+    void file(const std::wstring& folder, const std::wstring& name, const std::string& content = "x") {
+        std::ofstream((folder + name).c_str(), std::ios::binary) << content;
+    }
+    HWND control(int id) const { return dialog.GetDlgItem(id); }
+
+    testsupport::TempFolder temp;
+    std::wstring predefined;
+    std::wstring user;
+    Win32xx::CDialog dialog;
+};
+
+}  // namespace listtest
