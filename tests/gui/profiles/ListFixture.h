@@ -24,7 +24,8 @@ struct ListFixture {
         user = wide(temp.path()) + L"\\User\\";
         ::CreateDirectoryW(predefined.c_str(), nullptr);
         ::CreateDirectoryW(user.c_str(), nullptr);
-        dialog.DoModeless(nullptr);
+        host.Create(nullptr);
+        dialog.DoModeless(host.GetHwnd());  // the main dialog is a child window
     }
     void file(const std::wstring& folder, const std::wstring& name, const std::string& content = "x") {
         std::ofstream((folder + name).c_str(), std::ios::binary) << content;
@@ -34,6 +35,7 @@ struct ListFixture {
     testsupport::TempFolder temp;
     std::wstring predefined;
     std::wstring user;
+    Win32xx::CWnd host;
     Win32xx::CDialog dialog;
 };
 
