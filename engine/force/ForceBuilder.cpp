@@ -55,15 +55,15 @@ ForceBuilder::ForceBuilder(float aSampleRate, float aSpacing, float anAttack, fl
       longitudinalEqualizer(aSampleRate, aSpacing, bandCount, 0.0f),
       lateralAdjuster(aSampleRate, anAttack, aRelease, limit),
       longitudinalAdjuster(aSampleRate, anAttack, aRelease, limit),
-      tensionAEqualizer(aSampleRate, aSpacing, bandCount, 0.0f),
-      tensionBEqualizer(aSampleRate, aSpacing, bandCount, 0.0f),
+      tensionASplitter(aSampleRate, aSpacing, bandCount, 0.0f),
+      tensionBSplitter(aSampleRate, aSpacing, bandCount, 0.0f),
       seatLimiter1(100.0f, anAttack, aRelease, 1.0f),
       seatLimiter2(100.0f, anAttack, aRelease, 1.0f),
       seatLimiter3(100.0f, anAttack, aRelease, 1.0f),
       channelForces{0.0f, 0.0f} {
     const float flat[bandCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-    tensionAEqualizer.fitGains(flat);
-    tensionBEqualizer.fitGains(flat);
+    const core::filter::Equalizer tensionEqualizer(aSampleRate, aSpacing, bandCount, 0.0f);
+    tensionEqualizer.fitGains(flat, tensionWeights);
     for (int i = 0; i < bandCount; ++i) {
         slackWeights[i] = power(static_cast<float>(i) / 6.0f, 1.5f);
     }
@@ -119,8 +119,8 @@ void ForceBuilder::reset() {
     longitudinalEqualizer.reset();
     lateralAdjuster.reset();
     longitudinalAdjuster.reset();
-    tensionAEqualizer.reset();
-    tensionBEqualizer.reset();
+    tensionASplitter.reset();
+    tensionBSplitter.reset();
     seatLimiter1.reset();
     seatLimiter2.reset();
     seatLimiter3.reset();
@@ -206,19 +206,15 @@ void ForceBuilder::computeSeatForces(float& lateral, float& longitudinal) {
     const float slackA = 1.0f / std::max(0.6666667f, ((uA * power(qA, -0.5f) + 1.0f) * 0.5f + 1.0f) * 0.5f);
     const float slackB = 1.0f / std::max(0.6666667f, ((uB * power(qB, -0.5f) + 1.0f) * 0.5f + 1.0f) * 0.5f);
 
-    auto& splitterA = tensionAEqualizer.getSplitter();
-    auto& splitterB = tensionBEqualizer.getSplitter();
-    splitterA.filter(tensionA);
-    splitterB.filter(tensionB);
-    const float* bandsA = splitterA.getBandOutputs();
-    const float* bandsB = splitterB.getBandOutputs();
-    const float* gainsA = tensionAEqualizer.getGains();
-    const float* gainsB = tensionBEqualizer.getGains();
+    tensionASplitter.filter(tensionA);
+    tensionBSplitter.filter(tensionB);
+    const float* bandsA = tensionASplitter.getBandOutputs();
+    const float* bandsB = tensionBSplitter.getBandOutputs();
     float sumA = 0.0f;
     float sumB = 0.0f;
     for (int i = 0; i < bandCount; ++i) {
-        sumA += (slackWeights[i] * (slackA - 1.0f) + 1.0f) * bandsA[i] * gainsA[i];
-        sumB += (slackWeights[i] * (slackB - 1.0f) + 1.0f) * bandsB[i] * gainsB[i];
+        sumA += (slackWeights[i] * (slackA - 1.0f) + 1.0f) * bandsA[i] * tensionWeights[i];
+        sumB += (slackWeights[i] * (slackB - 1.0f) + 1.0f) * bandsB[i] * tensionWeights[i];
     }
     const float positiveA = std::max(0.0f, sumA);
     const float positiveB = std::max(0.0f, sumB);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/filter/Equalizer.h"
+#include "core/filter/FrequenciesSplitter.h"
 #include "core/filter/FullAdjuster.h"
 #include "core/filter/VectorAmplitudeLimiter.h"
 #include "core/filter/VectorEqualizer.h"
@@ -74,8 +75,11 @@ private:
     core::filter::Equalizer longitudinalEqualizer;
     core::filter::FullAdjuster lateralAdjuster;
     core::filter::FullAdjuster longitudinalAdjuster;
-    core::filter::Equalizer tensionAEqualizer;
-    core::filter::Equalizer tensionBEqualizer;
+    // The band splitters of the two tensions, weighted by tensionWeights: the weights of
+    // an equalizer fitted to flat targets of 1 (the same for both tensions).
+    core::filter::FrequenciesSplitter<float> tensionASplitter;
+    core::filter::FrequenciesSplitter<float> tensionBSplitter;
+    float tensionWeights[bandCount];
     core::filter::VectorAmplitudeLimiter seatLimiter1;
     core::filter::VectorAmplitudeLimiter seatLimiter2;
     core::filter::VectorAmplitudeLimiter seatLimiter3;
