@@ -109,8 +109,8 @@ void DispatcherThread::run() {
                 timeAccumulator = 0.0f;
             } else {
                 const std::int64_t now = readCounter();
-                timeAccumulator += static_cast<float>(static_cast<double>(now - lastCount) /
-                                                      static_cast<double>(counterFrequency));
+                timeAccumulator +=
+                    static_cast<float>(static_cast<double>(now - lastCount) / static_cast<double>(counterFrequency));
                 lastCount = now;
                 while (timeAccumulator > tickPeriod) {
                     if (!connected || !keepRunning) {
@@ -141,7 +141,8 @@ void DispatcherThread::run() {
 
 bool DispatcherThread::init() {
     writeSourceLine(L"Initializing...");
-    forceBuilder = core::util::SharedPointer<Source::ForceBuilder>(new Source::ForceBuilder(100.0f, 1.0f, 0.01f, 0.2f, 1.0f));
+    forceBuilder =
+        core::util::SharedPointer<Source::ForceBuilder>(new Source::ForceBuilder(100.0f, 1.0f, 0.01f, 0.2f, 1.0f));
     forceBuilder->setSourceProfile(sourceProfile);
     writeSeatLine(L"Initializing...");
     forceBuilder->setMorvaProfile(seatProfile);

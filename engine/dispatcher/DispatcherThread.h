@@ -28,8 +28,8 @@ namespace Dispatcher {
 class DispatcherThread : public core::thread::Thread, public core::matrix::AlignedObject {
 public:
     // Makes the run's source for a source id; the default is the source factory.
-    using SourceFactory =
-        std::function<core::util::SharedPointer<Source::SourceDevice>(int sourceId, Source::SourceDeviceLogger* logger)>;
+    using SourceFactory = std::function<core::util::SharedPointer<Source::SourceDevice>(
+        int sourceId, Source::SourceDeviceLogger* logger)>;
 
     DispatcherThread(Morva::MorvaDeviceLogger* seatLogger, Source::SourceDeviceLogger* sourceLogger,
                      DispatcherThreadListener* listener, const Morva::Profile::MorvaProfile_2& seatProfile,

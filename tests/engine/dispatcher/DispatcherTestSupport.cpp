@@ -91,8 +91,8 @@ DispatcherRun::DispatcherRun(const Source::Profile::SourceProfile_1& sourceProfi
                              const Morva::Profile::MorvaProfile_2& seatProfile, bool virtualSeat,
                              ScriptedSource::Script aScript)
     : script(std::move(aScript)) {
-    dispatcher = core::util::SharedPointer<Dispatcher::DispatcherThread>(new Dispatcher::DispatcherThread(
-        &seatSink, &sourceSink, &listener, seatProfile, sourceProfile, virtualSeat));
+    dispatcher = core::util::SharedPointer<Dispatcher::DispatcherThread>(
+        new Dispatcher::DispatcherThread(&seatSink, &sourceSink, &listener, seatProfile, sourceProfile, virtualSeat));
     dispatcher->setSourceFactory([this](int, Source::SourceDeviceLogger* logger) {
         if (giveNoSource) {
             return core::util::SharedPointer<Source::SourceDevice>();
@@ -113,11 +113,12 @@ void DispatcherRun::start() {
 }
 
 bool DispatcherRun::finish(DWORD milliseconds) {
-    dispatcher->stop();
-    const bool ended = listener.waitForEnd(milliseconds);
-    if (ended) {
-        dispatcher->join();
+    bool ended = listener.waitForEnd(milliseconds);
+    if (!ended) {
+        dispatcher->stop();
+        listener.waitForEnd(10000);
     }
+    dispatcher->join();
     return ended;
 }
 

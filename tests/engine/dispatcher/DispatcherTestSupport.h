@@ -102,12 +102,12 @@ public:
 
 // A dispatcher run against the emulated seat (or the virtual seat) with a scripted source.
 struct DispatcherRun {
-    DispatcherRun(const Source::Profile::SourceProfile_1& sourceProfile, const Morva::Profile::MorvaProfile_2& seatProfile,
-                  bool virtualSeat, ScriptedSource::Script script);
+    DispatcherRun(const Source::Profile::SourceProfile_1& sourceProfile,
+                  const Morva::Profile::MorvaProfile_2& seatProfile, bool virtualSeat, ScriptedSource::Script script);
     ~DispatcherRun();
 
     void start();
-    // Stops (unless it stopped by itself) and waits for the end of the run.
+    // Waits for the run to end by itself; false (after stopping it) when it does not.
     bool finish(DWORD milliseconds = 30000);
 
     SeatSink seatSink;

@@ -78,14 +78,14 @@ TEST_F(DispatcherThreadTest, RunSendsZeroFirstThenTicksThenClosingTicksAndZero) 
     EXPECT_EQ(run.source->connects, 1);
     EXPECT_EQ(run.source->disconnects, 1);
 
-    for (const testsupport::LineSink* sink :
-         {static_cast<const testsupport::LineSink*>(&run.seatSink), static_cast<const testsupport::LineSink*>(&run.sourceSink)}) {
+    for (const testsupport::LineSink* sink : {static_cast<const testsupport::LineSink*>(&run.seatSink),
+                                              static_cast<const testsupport::LineSink*>(&run.sourceSink)}) {
         ASSERT_FALSE(sink->lines().empty());
         EXPECT_EQ(sink->lines().front(), L"Initializing...");
         EXPECT_EQ(sink->lines().back(), L"Stopped.");
     }
-    EXPECT_EQ(run.seatSink.lines(), (std::vector<std::wstring>{L"Initializing...", L"Searching for Morva...",
-                                                                L"Morva found!", L"Stopped."}));
+    EXPECT_EQ(run.seatSink.lines(),
+              (std::vector<std::wstring>{L"Initializing...", L"Searching for Morva...", L"Morva found!", L"Stopped."}));
     EXPECT_EQ(run.sourceSink.displayCount(), ticks + 200);
 }
 
@@ -201,9 +201,11 @@ TEST_F(DispatcherThreadTest, FailedSendDisconnectsTheSeatUntilItAnswersAgain) {
         return true;
     });
     run.start();
-    ASSERT_TRUE(testsupport::waitFor([&]() { return run.seatSink.contains(L"Morva not found! Please check USB cable."); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&]() { return run.seatSink.contains(L"Morva not found! Please check USB cable."); }, 10000));
     seat.setWriteError(0);
     ASSERT_TRUE(testsupport::waitFor([&]() { return run.source->calls.load() > 10; }, 10000));
+    run.dispatcher->stop();
     ASSERT_TRUE(run.finish());
 
     const std::vector<std::wstring> lines = run.seatSink.lines();
@@ -352,7 +354,7 @@ TEST_F(DispatcherThreadTest, VirtualSeatWarnsAtEveryPassAndMakesNoTraffic) {
     EXPECT_FALSE(run.seatSink.contains(L"Searching for Morva..."));
     EXPECT_EQ(seat.writeCount(), 0u);
     EXPECT_EQ(seat.searchCount(), 0);
-    EXPECT_EQ(run.sourceSink.displayCount(), 3 + 200);
+    EXPECT_EQ(run.sourceSink.displayCount(), 4 + 200);  // calls 0, 2, 3 and 4, and the closing ticks
 }
 
 }  // namespace

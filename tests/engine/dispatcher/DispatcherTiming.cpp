@@ -4,6 +4,8 @@
 // the process used during the run.
 #include <windows.h>
 
+#include <mmsystem.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +54,7 @@ int main() {
     run.start();
     SetThreadPriority(run.dispatcher->getHandle(), THREAD_PRIORITY_TIME_CRITICAL);
     Sleep(static_cast<DWORD>(runSeconds * 1000.0));
+    run.dispatcher->stop();
     if (!run.finish(10000)) {
         std::printf("the run did not end\n");
         return 1;

@@ -172,8 +172,10 @@ TEST(ForceBuilderTest, OutputsStayWithinOneForAnyInput) {
     seat.sensitivity_gain = 2.0f;
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float extremes[] = {0.0f, 1e30f, -1e30f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                              inf, -inf, nan, std::numeric_limits<float>::denorm_min(), 50.0f, -50.0f};
+    const float extremes[] = {
+        0.0f,  1e30f, -1e30f, std::numeric_limits<float>::max(),        -std::numeric_limits<float>::max(),
+        inf,   -inf,  nan,    std::numeric_limits<float>::denorm_min(), 50.0f,
+        -50.0f};
     for (const auto& profile : {strongestProfile(), allGroupsProfile()}) {
         auto builder = makeBuilder(profile, seat);
         std::mt19937 random(5);
