@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/force/ForceBuilder.h"
+#include "tests/engine/force/ForceBuilderFixtures.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -39,17 +40,8 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace {
 
 TEST(ForceBuilderAllocationTest, BuildAllocatesNothing) {
-    Source::Profile::SourceProfile_1 profile;
-    profile.setDefault();
-    for (auto& group : profile.groups) {
-        group.enabled = true;
-    }
-    profile.simid = 1;
-    profile.enabled_4 = true;
-    profile.enabled_4_1 = true;
-    Source::ForceBuilder* builder = new Source::ForceBuilder(100.0f, 1.0f, 0.01f, 0.2f, 1.0f);
-    builder->setSourceProfile(profile);
-    builder->setMorvaProfile(Morva::Profile::MorvaProfile_2());
+    Source::ForceBuilder* builder =
+        testsupport::newForceBuilder(testsupport::allGroupsProfile(), Morva::Profile::MorvaProfile_2());
 
     std::mt19937 random(1);
     std::uniform_real_distribution<float> value(-2.0f, 2.0f);

@@ -3,21 +3,13 @@
 #include <cmath>
 
 #include "engine/force/ForceBuilder.h"
+#include "tests/engine/force/ForceBuilderFixtures.h"
 
 namespace {
 
 void BM_ForceBuilderBuild(benchmark::State& state) {
-    Source::Profile::SourceProfile_1 profile;
-    profile.setDefault();
-    for (auto& group : profile.groups) {
-        group.enabled = true;
-    }
-    profile.simid = 1;
-    profile.enabled_4 = true;
-    profile.enabled_4_1 = true;
-    Source::ForceBuilder* builder = new Source::ForceBuilder(100.0f, 1.0f, 0.01f, 0.2f, 1.0f);
-    builder->setSourceProfile(profile);
-    builder->setMorvaProfile(Morva::Profile::MorvaProfile_2());
+    Source::ForceBuilder* builder =
+        testsupport::newForceBuilder(testsupport::allGroupsProfile(), Morva::Profile::MorvaProfile_2());
     Source::SourceOutput record;
     record.valid = true;
     int tick = 0;

@@ -8,6 +8,7 @@
 
 #include "core/filter/Equalizer.h"
 #include "engine/force/ForceBuilder.h"
+#include "tests/engine/force/ForceBuilderFixtures.h"
 
 namespace {
 
@@ -17,28 +18,11 @@ using Source::SourceOutput;
 
 std::unique_ptr<ForceBuilder> makeBuilder(const Source::Profile::SourceProfile_1& source,
                                           const Morva::Profile::MorvaProfile_2& seat) {
-    std::unique_ptr<ForceBuilder> builder(new ForceBuilder(100.0f, 1.0f, 0.01f, 0.2f, 1.0f));
-    builder->setSourceProfile(source);
-    builder->setMorvaProfile(seat);
-    return builder;
+    return std::unique_ptr<ForceBuilder>(testsupport::newForceBuilder(source, seat));
 }
 
-Source::Profile::SourceProfile_1 defaultSourceProfile() {
-    Source::Profile::SourceProfile_1 profile;
-    profile.setDefault();
-    return profile;
-}
-
-Source::Profile::SourceProfile_1 allGroupsProfile() {
-    Source::Profile::SourceProfile_1 profile = defaultSourceProfile();
-    for (auto& group : profile.groups) {
-        group.enabled = true;
-    }
-    profile.simid = 1;  // a source that supplies an effects vector
-    profile.enabled_4 = true;
-    profile.enabled_4_1 = true;
-    return profile;
-}
+using testsupport::allGroupsProfile;
+using testsupport::defaultSourceProfile;
 
 SourceOutput randomRecord(std::mt19937& random, float scale) {
     std::uniform_real_distribution<float> value(-scale, scale);
