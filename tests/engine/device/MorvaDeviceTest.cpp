@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "core/hid/HIDDevice.h"
 #include "engine/device/MorvaDevice.h"
 #include "tests/engine/seat/EmulatedSeat.h"
 #include "tests/support/CapturingLogger.h"
@@ -224,3 +226,35 @@ TEST_F(MorvaDeviceTest, VirtualSeatIsAlwaysThereAndSendsNothing) {
 }
 
 }  // namespace
+
+// The boot loader side of the emulated seat, which the firmware update drives.
+TEST(EmulatedSeatTest, BootLoaderErasesAndProgramsWithLineChecksums) {
+    EmulatedSeat seat;
+    seat.setMode(1);
+    core::HID::HIDDevice device(EmulatedSeat::vendorId, EmulatedSeat::productId);
+    device.setTransport(&seat);
+    ASSERT_TRUE(device.open());
+    unsigned char out[65] = {};
+    unsigned char in[65] = {};
+    auto command = [&]() {
+        return device.startWriteOutputReport(out) && device.waitForWriteComplete(100) &&
+               device.startReadInputReport(in) && device.waitForReadComplete(100);
+    };
+    out[1] = 0xA1;
+    ASSERT_TRUE(command());
+    EXPECT_EQ(in[1], 0xA1);
+    EXPECT_TRUE(seat.isErased());
+
+    const std::vector<std::uint8_t> data = {0x10, 0x20, 0x30};
+    out[1] = 0xA2;
+    const unsigned char line[] = {0x45, 0x23, 0x01, 0x00, 0x03, 0x10, 0x20, 0x30};
+    std::memcpy(&out[4], line, sizeof(line));
+    ASSERT_TRUE(command());
+    EXPECT_EQ(in[1], 0xA2);
+    EXPECT_EQ(in[2], EmulatedSeat::lineChecksum(0x12345, data));
+    EXPECT_EQ(seat.programMemory().at(0x12345), data);
+
+    seat.corruptNextChecksum();
+    ASSERT_TRUE(command());
+    EXPECT_NE(in[2], EmulatedSeat::lineChecksum(0x12345, data));
+}
