@@ -174,7 +174,7 @@ TEST_F(HIDDeviceTest, DestructorClosesEveryHandle) {
 void sendRemovalNotice(const std::wstring& path) {
     // Other test processes on the same desktop have a window of that class too.
     HWND window = nullptr;
-    for (int i = 0; i < 50 && window == nullptr; ++i) {
+    for (int i = 0; i < 500 && window == nullptr; ++i) {
         for (HWND w = FindWindowExW(nullptr, nullptr, HIDManager::windowClassName, nullptr); w != nullptr;
              w = FindWindowExW(nullptr, w, HIDManager::windowClassName, nullptr)) {
             DWORD process = 0;
