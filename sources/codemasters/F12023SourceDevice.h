@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sources/codemasters/F1MotionPacketDecoder.h"
+#include "sources/udp/DecodingUdpSourceDevice.h"
+
+namespace Source::CodeMasters {
+
+// F1 2023: the game's telemetry datagrams on the profile's address and port.
+// Its messages carry no name in front.
+class F12023SourceDevice : public DecodingUdpSourceDevice<F1MotionPacketDecoder> {
+public:
+    static constexpr std::size_t receiveBufferSize = 12048;
+
+    explicit F12023SourceDevice(SourceDeviceLogger* logger);
+};
+
+}  // namespace Source::CodeMasters

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "sources/udp/UdpSourceDevice.h"
+
+namespace Source {
+
+// A network source whose work is done by a portable decoder: Decoder offers
+// bool accept(const std::uint8_t*, std::size_t), void computeOutput(SourceOutput&) and
+// void reset(), and knows nothing of sockets.
+template <typename Decoder>
+class DecodingUdpSourceDevice : public UdpSourceDevice {
+public:
+    const Decoder& getDecoder() const { return decoder; }
+
+protected:
+    template <typename... DecoderArguments>
+    DecodingUdpSourceDevice(SourceDeviceLogger* logger, std::size_t receiveBufferSize, std::wstring messagePrefix,
+                            SocketErrorText errorText, DecoderArguments&&... decoderArguments)
+        : UdpSourceDevice(logger, receiveBufferSize, std::move(messagePrefix), errorText),
+          decoder(std::forward<DecoderArguments>(decoderArguments)...) {}
+
+    bool acceptDatagram(const std::uint8_t* data, std::size_t size) override { return decoder.accept(data, size); }
+    void computeOutput(SourceOutput& output) override { decoder.computeOutput(output); }
+    void resetHistory() override { decoder.reset(); }
+
+    Decoder decoder;
+};
+
+}  // namespace Source
