@@ -21,8 +21,8 @@ bool filterNeedsHold(std::int32_t state) {
 
 }  // namespace
 
-DirtPacketDecoder::DirtPacketDecoder(DirtGame game)
-    : handlingLever(0.0f, 0.9f, 0.45f),
+DirtPacketDecoder::DirtPacketDecoder(DirtGame game, const GPVector3& handlingLever)
+    : handlingLever(handlingLever),
       game(game),
       positionJumpLimit(game == DirtGame::Dirt ? 10.0f : 20.0f),
       effectsFactor(game == DirtGame::Dirt ? 1.5f : 1.0f),

@@ -22,7 +22,8 @@ enum class DirtGame {
 // received datagrams and the decoder's history, free of any socket.
 class alignas(16) DirtPacketDecoder : public core::matrix::AlignedObject {
 public:
-    explicit DirtPacketDecoder(DirtGame game);
+    // handlingLever: the source's lever arm (vehicle axes, metres).
+    DirtPacketDecoder(DirtGame game, const core::matrix::GPVector3& handlingLever);
 
     // One datagram of a drain; returns whether it was kept as the newest record.
     bool accept(const std::uint8_t* data, std::size_t size);

@@ -38,8 +38,8 @@ bool isFinite(const GPVector3& v) {
 
 }  // namespace
 
-F1MotionPacketDecoder::F1MotionPacketDecoder(const MotionPacketLayout& layout)
-    : handlingLever(0.0f, 0.9f, 0.45f), layout(layout) {}
+F1MotionPacketDecoder::F1MotionPacketDecoder(const MotionPacketLayout& layout, const GPVector3& handlingLever)
+    : handlingLever(handlingLever), layout(layout) {}
 
 bool F1MotionPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
     if (size < layout.minimumLength || layout.minimumLength > maximumRecordLength)

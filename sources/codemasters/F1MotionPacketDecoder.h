@@ -36,7 +36,8 @@ public:
     static constexpr std::size_t carCount = 22;
     static constexpr std::size_t maximumRecordLength = 1464;
 
-    explicit F1MotionPacketDecoder(const MotionPacketLayout& layout);
+    // handlingLever: the source's lever arm (vehicle axes, metres).
+    F1MotionPacketDecoder(const MotionPacketLayout& layout, const core::matrix::GPVector3& handlingLever);
 
     // One datagram of a drain; returns whether it was kept as the newest record. Other
     // packet types, formats and short datagrams are dropped, and so is a datagram whose

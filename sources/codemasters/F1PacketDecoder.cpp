@@ -6,7 +6,7 @@ namespace {
 const char* const location = "Source::CodeMasters::F1SourceDevice::getOutput";
 }
 
-F1PacketDecoder::F1PacketDecoder() : handlingLever(0.0f, 0.9f, 0.45f) {}
+F1PacketDecoder::F1PacketDecoder(const core::matrix::GPVector3& handlingLever) : handlingLever(handlingLever) {}
 
 bool F1PacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
     LegacyPacket packet;

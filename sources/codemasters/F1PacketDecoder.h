@@ -15,7 +15,8 @@ namespace Source::CodeMasters {
 // record history, free of any socket.
 class alignas(16) F1PacketDecoder {
 public:
-    F1PacketDecoder();
+    // handlingLever: the source's lever arm (vehicle axes, metres).
+    explicit F1PacketDecoder(const core::matrix::GPVector3& handlingLever);
 
     // One datagram of a drain; returns whether it was kept as the newest record.
     bool accept(const std::uint8_t* data, std::size_t size);

@@ -4,11 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/matrix/GPVector3.h"
 #include "tests/sources/udp/Datagram.h"
 
 // Datagrams of the Codemasters games, written at the byte offsets of their published UDP
 // formats.
 namespace codemasterstest {
+
+// The lever arm of the Codemasters sources.
+inline core::matrix::GPVector3 carLever() {
+    return core::matrix::GPVector3(0.0f, 0.9f, 0.45f);
+}
 
 struct Vec {
     float x, y, z;

@@ -54,7 +54,7 @@ Pose accelerating(int i) {
 TEST(DirtPacketDecoderTest, TrajectoryComesFromTheVelocityFilterOnceItHasSettled) {
     for (DirtGame game : {DirtGame::Dirt, DirtGame::DirtRally}) {
         testsupport::CapturingLogger::install();
-        DirtPacketDecoder decoder(game);
+        DirtPacketDecoder decoder(game, codemasterstest::carLever());
         const auto out = drive(decoder, 16, accelerating);
         EXPECT_FALSE(out[0].valid);  // the first datagram only primes the history
         EXPECT_TRUE(out[1].valid);
@@ -72,7 +72,7 @@ TEST(DirtPacketDecoderTest, TrajectoryComesFromTheVelocityFilterOnceItHasSettled
 
 TEST(DirtPacketDecoderTest, TooSmallStepsAndZeroTimeGiveNoRecord) {
     testsupport::CapturingLogger::install();
-    DirtPacketDecoder decoder(DirtGame::Dirt);
+    DirtPacketDecoder decoder(DirtGame::Dirt, codemasterstest::carLever());
     drive(decoder, 3, accelerating);
     Pose p = accelerating(3);
     p.time = 1.0205f;  // 0.5 ms after the last one
@@ -99,7 +99,7 @@ TEST(DirtPacketDecoderTest, HoldsOnTimeAndPositionJumpsWithEachGamesLimit) {
     };
     for (const Case& c : cases) {
         auto* log = testsupport::CapturingLogger::install();
-        DirtPacketDecoder decoder(c.game);
+        DirtPacketDecoder decoder(c.game, codemasterstest::carLever());
         drive(decoder, 12, accelerating);
         Pose p = accelerating(12);
         p.time = 1.0f + 0.01f * 11 + c.dt;
@@ -117,7 +117,7 @@ TEST(DirtPacketDecoderTest, HandlingOfEachGame) {
     // once the rate filter has settled.
     for (DirtGame game : {DirtGame::Dirt, DirtGame::DirtRally}) {
         testsupport::CapturingLogger::install();
-        DirtPacketDecoder decoder(game);
+        DirtPacketDecoder decoder(game, codemasterstest::carLever());
         const auto out = drive(decoder, 16, [](int i) {
             Pose p;
             p.velocity = {0, 0, 20};
@@ -140,7 +140,7 @@ TEST(DirtPacketDecoderTest, EffectsAreTheTruckGeneratorsScaledPerGame) {
     const auto fxOf = [](DirtGame game, float engineRate) {
         testsupport::CapturingLogger::install();
         std::srand(7);  // the generators draw their segments from rand()
-        DirtPacketDecoder decoder(game);
+        DirtPacketDecoder decoder(game, codemasterstest::carLever());
         return drive(decoder, 8, [engineRate](int i) {
             Pose p = accelerating(i);
             p.engineRate = engineRate;
@@ -164,7 +164,7 @@ TEST(DirtPacketDecoderTest, EffectsAreTheTruckGeneratorsScaledPerGame) {
         EXPECT_EQ(capped[i].fx.x, full[i].fx.x);
     // Standing with the engine off: no effects at all.
     std::srand(7);
-    DirtPacketDecoder still(DirtGame::Dirt);
+    DirtPacketDecoder still(DirtGame::Dirt, codemasterstest::carLever());
     const auto quiet = drive(still, 4, [](int) { return Pose(); });
     EXPECT_EQ(quiet.back().fx.lengthSquared(), 0.0f);
 }
@@ -177,8 +177,8 @@ TEST(DirtPacketDecoderTest, OnlyDirtBlendsTheSlipAngle) {
         return p;
     };
     testsupport::CapturingLogger::install();
-    DirtPacketDecoder dirt(DirtGame::Dirt);
-    DirtPacketDecoder rally(DirtGame::DirtRally);
+    DirtPacketDecoder dirt(DirtGame::Dirt, codemasterstest::carLever());
+    DirtPacketDecoder rally(DirtGame::DirtRally, codemasterstest::carLever());
     const auto d = drive(dirt, 14, sliding).back();
     const auto r = drive(rally, 14, sliding).back();
     ASSERT_TRUE(d.valid && r.valid);
@@ -194,7 +194,7 @@ TEST(DirtPacketDecoderTest, OnlyDirtBlendsTheSlipAngle) {
 TEST(DirtPacketDecoderTest, NonFiniteInputNeverReachesTheOutput) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     auto* log = testsupport::CapturingLogger::install();
-    DirtPacketDecoder decoder(DirtGame::DirtRally);
+    DirtPacketDecoder decoder(DirtGame::DirtRally, codemasterstest::carLever());
     drive(decoder, 4, accelerating);
     for (int field : {0, 4, 9, 12, 16, 37}) {
         testsupport::Datagram d = legacyDatagram(accelerating(4));

@@ -53,7 +53,7 @@ void expectVector(const core::matrix::GPVector3& v, float x, float y, float z, f
 
 TEST(F1PacketDecoderTest, FirstDatagramPrimesAndTheSecondGivesTheTrajectory) {
     testsupport::CapturingLogger::install();
-    F1PacketDecoder decoder;
+    F1PacketDecoder decoder(codemasterstest::carLever());
     EXPECT_FALSE(tick(decoder, {legacyDatagram(at(10.0f, 10))}).valid);
     // Accelerating along the car's forward axis by 20 m/s² presses back: -20 / 9.81 in y.
     const Source::SourceOutput out = tick(decoder, {legacyDatagram(at(10.1f, 12, 1.1f))});
@@ -66,7 +66,7 @@ TEST(F1PacketDecoderTest, FirstDatagramPrimesAndTheSecondGivesTheTrajectory) {
 }
 
 TEST(F1PacketDecoderTest, ShortDatagramsAreDroppedAndTheFirst152BytesAreEnough) {
-    F1PacketDecoder decoder;
+    F1PacketDecoder decoder(codemasterstest::carLever());
     EXPECT_FALSE(feed(decoder, legacyDatagram(at(1.0f, 0), 151)));
     EXPECT_FALSE(feed(decoder, legacyDatagram(at(1.0f, 0), 0)));
     EXPECT_TRUE(feed(decoder, legacyDatagram(at(1.0f, 0), 152)));
@@ -78,7 +78,7 @@ TEST(F1PacketDecoderTest, ShortDatagramsAreDroppedAndTheFirst152BytesAreEnough) 
 
 TEST(F1PacketDecoderTest, ARepeatedTimeReplacesTheCurrentRecordOnly) {
     testsupport::CapturingLogger::install();
-    F1PacketDecoder decoder;
+    F1PacketDecoder decoder(codemasterstest::carLever());
     tick(decoder, {legacyDatagram(at(5.0f, 10))});
     // The second datagram of 5.1 s replaces the first one; dt stays 0.1 s against 5.0 s.
     const auto out = tick(decoder, {legacyDatagram(at(5.1f, 30)), legacyDatagram(at(5.1f, 11))});
@@ -92,7 +92,7 @@ TEST(F1PacketDecoderTest, ARepeatedTimeReplacesTheCurrentRecordOnly) {
 
 TEST(F1PacketDecoderTest, ZeroTimeAndNonPositiveStepsGiveNoRecord) {
     testsupport::CapturingLogger::install();
-    F1PacketDecoder decoder;
+    F1PacketDecoder decoder(codemasterstest::carLever());
     tick(decoder, {legacyDatagram(at(5.0f, 10))});
     Source::SourceOutput out = tick(decoder, {legacyDatagram(at(5.1f, 10))});
     ASSERT_TRUE(out.valid);
@@ -119,7 +119,7 @@ TEST(F1PacketDecoderTest, TimeAndPositionJumpsHoldForASecondAndAreLogged) {
     };
     for (const Case& c : cases) {
         auto* log = testsupport::CapturingLogger::install();
-        F1PacketDecoder decoder;
+        F1PacketDecoder decoder(codemasterstest::carLever());
         tick(decoder, {legacyDatagram(at(3.0f, 10))});
         const auto out = tick(decoder, {legacyDatagram(at(3.0f + c.dt, 10, c.step))});
         ASSERT_TRUE(out.valid);
@@ -136,7 +136,7 @@ TEST(F1PacketDecoderTest, TimeAndPositionJumpsHoldForASecondAndAreLogged) {
 }
 
 TEST(F1PacketDecoderTest, FrameArithmeticGivesTheAttitude) {
-    F1PacketDecoder decoder;
+    F1PacketDecoder decoder(codemasterstest::carLever());
     Pose p = at(1.0f, 0);
     p.lateral = {1, 0, 0};  // upside down: up is -y
     tick(decoder, {legacyDatagram(p)});
@@ -157,7 +157,7 @@ TEST(F1PacketDecoderTest, HandlingFollowsTheRotationAccelerationAboveOneMetrePer
     const float yaw[] = {0.0f, 0.01f, 0.04f};
     for (float speed : {20.0f, 0.5f}) {
         testsupport::CapturingLogger::install();
-        F1PacketDecoder decoder;
+        F1PacketDecoder decoder(codemasterstest::carLever());
         Source::SourceOutput out;
         for (int i = 0; i < 3; ++i) {
             Pose p = at(1.0f + 0.1f * i, 0);
@@ -177,7 +177,7 @@ TEST(F1PacketDecoderTest, HandlingFollowsTheRotationAccelerationAboveOneMetrePer
 
 TEST(F1PacketDecoderTest, AViolentRotationHoldsHalfASecondAndRestartsTheRates) {
     testsupport::CapturingLogger::install();
-    F1PacketDecoder decoder;
+    F1PacketDecoder decoder(codemasterstest::carLever());
     // From 0.01 to about 30 rad/s within 10 ms.
     const float yaw[] = {0.0f, 0.0001f, 0.3001f, 0.3002f, 0.3003f};
     Source::SourceOutput out[5];
@@ -200,7 +200,7 @@ TEST(F1PacketDecoderTest, NonFiniteInputNeverReachesTheOutput) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     auto* log = testsupport::CapturingLogger::install();
-    F1PacketDecoder decoder;
+    F1PacketDecoder decoder(codemasterstest::carLever());
     tick(decoder, {legacyDatagram(at(2.0f, 10))});
     Pose bad = at(2.1f, nan);
     EXPECT_FALSE(feed(decoder, legacyDatagram(bad)));
@@ -228,7 +228,7 @@ TEST(F1PacketDecoderTest, NonFiniteInputNeverReachesTheOutput) {
 }
 
 TEST(F1PacketDecoderTest, ResetStartsANewHistory) {
-    F1PacketDecoder decoder;
+    F1PacketDecoder decoder(codemasterstest::carLever());
     tick(decoder, {legacyDatagram(at(1.0f, 10))});
     tick(decoder, {legacyDatagram(at(1.1f, 10))});
     decoder.reset();
@@ -260,7 +260,7 @@ TEST(F1MotionPacketDecoderTest, AcceptsOnlyMotionPacketsOfItsFormats) {
         {MotionPacketLayout::f12023, motionDatagram(f1_2023, p, 255), false},
     };
     for (const Case& c : cases) {
-        F1MotionPacketDecoder decoder(c.layout);
+        F1MotionPacketDecoder decoder(c.layout, codemasterstest::carLever());
         EXPECT_EQ(decoder.accept(c.datagram.data(), c.datagram.size()), c.accepted)
             << c.layout.minimumLength << " " << c.datagram.size() << " "
             << c.datagram.bytes[0] + 256 * c.datagram.bytes[1];
@@ -269,7 +269,7 @@ TEST(F1MotionPacketDecoderTest, AcceptsOnlyMotionPacketsOfItsFormats) {
     for (std::size_t size : {1464u, 2000u, 843u}) {
         testsupport::Datagram lap = motionDatagram(f1_2021, p, 3, size);
         lap.u8(5, 2);
-        F1MotionPacketDecoder decoder(MotionPacketLayout::f12020);
+        F1MotionPacketDecoder decoder(MotionPacketLayout::f12020, codemasterstest::carLever());
         EXPECT_FALSE(decoder.accept(lap.data(), lap.size()));
     }
 }
@@ -279,7 +279,7 @@ TEST(F1MotionPacketDecoderTest, ThePlayersCarGivesTheOutputOfBothGames) {
         const MotionPacketLayout& layout =
             game->format == 2023 ? MotionPacketLayout::f12023 : MotionPacketLayout::f12020;
         auto* log = testsupport::CapturingLogger::install();
-        F1MotionPacketDecoder decoder(layout);
+        F1MotionPacketDecoder decoder(layout, codemasterstest::carLever());
         EXPECT_FALSE(tick(decoder, {motionDatagram(*game, at(20.0f, 10), 7)}).valid);
         Pose p = at(20.1f, 12, 1.2f);
         p.velocity.x = -1.0f;  // 10 m/s² towards world -x: to the car's right
@@ -299,7 +299,7 @@ TEST(F1MotionPacketDecoderTest, ThePlayersCarGivesTheOutputOfBothGames) {
 
 TEST(F1MotionPacketDecoderTest, ARepeatedSessionTimeIsNotLoggedAndKeepsTheStep) {
     auto* log = testsupport::CapturingLogger::install();
-    F1MotionPacketDecoder decoder(MotionPacketLayout::f12020);
+    F1MotionPacketDecoder decoder(MotionPacketLayout::f12020, codemasterstest::carLever());
     tick(decoder, {motionDatagram(f1_2021, at(8.0f, 10))});
     tick(decoder, {motionDatagram(f1_2021, at(8.25f, 10))});
     const std::size_t sessionLines = log->lines().size();
@@ -315,7 +315,7 @@ TEST(F1MotionPacketDecoderTest, ARepeatedSessionTimeIsNotLoggedAndKeepsTheStep) 
 
 TEST(F1MotionPacketDecoderTest, BackwardsTimeIsLoggedAndGivesNoRecord) {
     auto* log = testsupport::CapturingLogger::install();
-    F1MotionPacketDecoder decoder(MotionPacketLayout::f12023);
+    F1MotionPacketDecoder decoder(MotionPacketLayout::f12023, codemasterstest::carLever());
     tick(decoder, {motionDatagram(f1_2023, at(8.0f, 10))});
     Source::SourceOutput out;
     out.hold = true;
@@ -330,7 +330,7 @@ TEST(F1MotionPacketDecoderTest, NoHandlingBelowOneMetrePerSecond) {
     const float yaw[] = {0.0f, 0.01f, 0.04f};
     for (float vz : {0.8f, 1.2f}) {
         testsupport::CapturingLogger::install();
-        F1MotionPacketDecoder decoder(MotionPacketLayout::f12020);
+        F1MotionPacketDecoder decoder(MotionPacketLayout::f12020, codemasterstest::carLever());
         Source::SourceOutput out;
         for (int i = 0; i < 3; ++i) {
             Pose p = at(1.0f + 0.1f * i, vz);
@@ -349,7 +349,7 @@ TEST(F1MotionPacketDecoderTest, NoHandlingBelowOneMetrePerSecond) {
 TEST(F1MotionPacketDecoderTest, NonFiniteValuesOfThePlayersCarAreDropped) {
     testsupport::CapturingLogger::install();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    F1MotionPacketDecoder decoder(MotionPacketLayout::f12020);
+    F1MotionPacketDecoder decoder(MotionPacketLayout::f12020, codemasterstest::carLever());
     EXPECT_FALSE(feed(decoder, motionDatagram(f1_2021, at(nan, 10))));
     EXPECT_FALSE(feed(decoder, motionDatagram(f1_2021, at(1.0f, nan))));
     // Another car's values do not matter.

@@ -1,6 +1,7 @@
 // Feeds sequences of arbitrary datagrams to the F1 2020-22 and F1 2023 decoders. Half of
 // the datagrams get a plausible motion header, so that the output computation is reached.
 #include "sources/codemasters/F1MotionPacketDecoder.h"
+#include "tests/sources/codemasters/CodeMastersDatagrams.h"
 #include "tests/sources/codemasters/FuzzSupport.h"
 
 using Source::CodeMasters::F1MotionPacketDecoder;
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const MotionPacketLayout& layout = (data[0] & 1) ? MotionPacketLayout::f12023 : MotionPacketLayout::f12020;
-    F1MotionPacketDecoder decoder(layout);
+    F1MotionPacketDecoder decoder(layout, codemasterstest::carLever());
     Source::SourceOutput output;
     codemastersfuzz::forEachDatagram(
         data + 1, size - 1, 1600,
