@@ -1,5 +1,11 @@
 #include "sources/factory/SourceFactory.h"
 
+#include "sources/codemasters/DirtRallySourceDevice.h"
+#include "sources/codemasters/DirtSourceDevice.h"
+#include "sources/codemasters/F12020SourceDevice.h"
+#include "sources/codemasters/F12023SourceDevice.h"
+#include "sources/codemasters/F1SourceDevice.h"
+
 namespace Source {
 
 namespace {
@@ -16,6 +22,16 @@ core::util::SharedPointer<SourceDevice> createSourceDevice(SourceId id, SourceDe
     // Each source's constructor takes its lever arm from getHandlingLever and builds its own
     // filters and effect generators.
     switch (id) {
+        case SourceId::Dirt:
+            return make<CodeMasters::DirtSourceDevice>(logger);
+        case SourceId::F1:
+            return make<CodeMasters::F1SourceDevice>(logger);
+        case SourceId::F12020:
+            return make<CodeMasters::F12020SourceDevice>(logger);
+        case SourceId::DirtRally:
+            return make<CodeMasters::DirtRallySourceDevice>(logger);
+        case SourceId::F12023:
+            return make<CodeMasters::F12023SourceDevice>(logger);
         default:
             (void)logger;
             return core::util::SharedPointer<SourceDevice>();

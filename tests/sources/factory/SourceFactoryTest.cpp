@@ -78,6 +78,8 @@ TEST(SourceFactory, OutOfRangeIdsGiveAnEmptyPointer) {
         EXPECT_NE(first.get(), second.get());
         EXPECT_EQ(first.useCount(), 1);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first.get()) % 16, 0u) << id;
-        EXPECT_FALSE(first->isConnected());
+        // UDP sources are never lost; the others start without their channel.
+        const bool udp = (sourceCapabilities[id] & CAPABILITY_NETWORK_ADDRESS) && id != int(SourceId::NoLimits);
+        EXPECT_EQ(first->isConnected(), udp) << id;
     }
 }
