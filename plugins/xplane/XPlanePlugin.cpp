@@ -1,8 +1,11 @@
 #include "plugins/xplane/XPlanePlugin.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/log/Log.h"
+#include "core/util/XMLHelpers.h"
 #include "plugins/xplane/XPlaneTelemetry.h"
 
 namespace Plugin::XPlane {

@@ -1,0 +1,124 @@
+#include "sources/xplane/XPlaneTelemetryDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/matrix/Matrix4.h"
+
+namespace Source::XPlane {
+
+namespace {
+
+constexpr float toG = 0.101936795f;
+
+float sinf64(float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); }
+float cosf64(float angle) { return static_cast<float>(std::cos(static_cast<double>(angle))); }
+
+}  // namespace
+
+XPlaneTelemetryDecoder::XPlaneTelemetryDecoder() : lever(0.0f, 0.97f, 0.25f) {}
+
+void XPlaneTelemetryDecoder::reset() {
+    paused = true;
+    hasCurrent = false;
+    hasPrevious = false;
+    hasNewest = false;
+}
+
+void XPlaneTelemetryDecoder::receive(const unsigned char* data, std::size_t length, double now) {
+    if (length == 0 || length > recordSize) {
+        return;
+    }
+    // A short datagram carries only its own bytes: the fields it does not reach read 0.
+    std::memset(&newest, 0, sizeof newest);
+    std::memcpy(&newest, data, length);
+    hasNewest = true;
+    paused = newest.paused != 0;
+    lastDatagramTime = now;
+}
+
+void XPlaneTelemetryDecoder::produce(Source::SourceOutput& output, double now) {
+    const bool arrived = hasNewest;
+    hasNewest = false;
+    if (paused) {
+        output.valid = false;
+        return;
+    }
+    if (arrived) {
+        if (newest.counter == 0 || newest.elapsed == 0.0f || newest.paused == 1) {
+            output.valid = false;
+            return;
+        }
+        if (hasCurrent) {
+            hasPrevious = true;
+        }
+        current = newest;
+        hasCurrent = true;
+        if (!hasPrevious) {
+            output.valid = false;
+            return;
+        }
+        compute(output);
+        return;
+    }
+    // Short gaps between the simulator's frames repeat the last output; once the simulator
+    // has been silent for a second the record is reported invalid, so that the forces fade.
+    if (!hasCurrent || now - lastDatagramTime > staleAfterSeconds) {
+        output.valid = false;
+        return;
+    }
+    effects.refresh();
+    output = lastOutput;
+    output.fx = effects.getFX();
+}
+
+void XPlaneTelemetryDecoder::compute(Source::SourceOutput& output) {
+    const XPlaneTelemetry& r = current;
+    output.valid = true;
+    output.hold = false;
+    output.holdTime = 0.0f;
+
+    core::matrix::Matrix4 ry, rx, rz;
+    ry.setRotationY(r.truePsi);
+    rx.setRotationX(r.trueTheta);
+    rz.setRotationZ(r.truePhi);
+    const core::matrix::Matrix4 m = ry * rx * rz;
+    const core::matrix::GPVector3 v = m.transformPoint(core::matrix::GPVector3(-r.localAx, -r.localAy, -r.localAz));
+    output.trajectory = core::matrix::GPVector3(v.x, -v.z, v.y) * toG;
+
+    const core::matrix::GPVector3 u(-r.qDot, -r.pDot, r.rDot);
+    output.handling = u.cross(lever) * toG;
+
+    // The tilt of gravity goes into trajectory; attitude stays zero.
+    output.attitude.setZero();
+    const float sinPhi = sinf64(r.truePhi);
+    const float cosPhi = cosf64(r.truePhi);
+    const float sinTheta = sinf64(r.trueTheta);
+    const float cosTheta = cosf64(r.trueTheta);
+    output.trajectory.x += sinPhi;
+    output.trajectory.y -= sinTheta * cosPhi;
+    output.trajectory.z += 1.0f - cosTheta * cosPhi;
+
+    const bool onGround = r.onGround == 1;
+    if (onGround) {
+        output.trajectory.x *= 0.5f;
+        if (output.trajectory.y > 0.0f) {
+            output.trajectory.y *= 0.5f;
+        }
+        output.trajectory.z *= 0.5f;
+        output.handling *= 0.5f;
+    }
+    lastOutput = output;
+
+    const int engines = std::clamp(r.numEngines, 0, 8);
+    float largestN1 = 0.0f;
+    for (int i = 0; i < engines; ++i) {
+        largestN1 = i == 0 ? r.engineN1[0] : std::max(largestN1, r.engineN1[i]);
+    }
+    effects.update(std::max(r.totalMass, 6000.0f), onGround ? r.groundSpeed : r.trueAirspeed, 1.5f * largestN1,
+                   onGround ? 2 : 0, r.windSpeed, 4.0f);
+    output.fx = effects.getFX();
+}
+
+}  // namespace Source::XPlane
