@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the X-Plane decoder as a run of datagrams and ticks: each
+// chunk starts with one byte giving its length (up to 255, so longer than a record too).
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "sources/xplane/XPlaneTelemetryDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto* decoder = new Source::XPlane::XPlaneTelemetryDecoder;
+    auto* out = new Source::SourceOutput;
+    decoder->reset();
+    double now = 0.0;
+    std::size_t at = 0;
+    while (at < size) {
+        const std::size_t length = data[at++];
+        const std::size_t n = length < size - at ? length : size - at;
+        decoder->receive(data + at, n, now);
+        at += n;
+        if (length % 2 == 0) {
+            decoder->produce(*out, now);
+            now += 0.01 * (length % 7);
+        }
+    }
+    decoder->produce(*out, now + 2.0);
+    delete out;
+    delete decoder;
+    return 0;
+}
