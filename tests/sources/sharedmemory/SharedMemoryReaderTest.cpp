@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "plugins/publisher/TelemetryPublisher.h"
-#include "tests/sources/sharedmemory/RecordingSink.h"
+#include "tests/sources/udp/RecordingSourceLogger.h"
 #include "tests/support/CapturingLogger.h"
 
 using Plugin::MutexVariant;
 using Plugin::Publication;
-using testsupport::RecordingSink;
+using RecordingSink = testsupport::RecordingSourceLogger;
 
 namespace {
 
