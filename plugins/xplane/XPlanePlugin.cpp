@@ -146,13 +146,8 @@ void XPlanePlugin::writeRecord(float elapsed) {
     record->qDot = XPLMGetDataf(qDot) * degreesToRadians;
     record->rDot = XPLMGetDataf(rDot) * degreesToRadians;
     record->numEngines = XPLMGetDatai(numEngines);
-    float values[8];
-    std::memcpy(values, record->engineThrottle, sizeof values);
-    XPLMGetDatavf(engineThrottle, values, 0, 8);
-    std::memcpy(record->engineThrottle, values, sizeof values);
-    std::memcpy(values, record->engineN1, sizeof values);
-    XPLMGetDatavf(engineN1, values, 0, 8);
-    std::memcpy(record->engineN1, values, sizeof values);
+    XPLMGetDatavf(engineThrottle, record->engineThrottle, 0, 8);
+    XPLMGetDatavf(engineN1, record->engineN1, 0, 8);
     record->totalMass = XPLMGetDataf(totalMass);
     record->onGround = XPLMGetDatai(onGround) == 1 ? 1 : 0;
     record->trueAirspeed = XPLMGetDataf(trueAirspeed);

@@ -5,8 +5,7 @@
 
 // The X-Plane plug-in's telemetry record: written into its shared memory once per frame
 // and sent, byte for byte, as the UDP datagram that the X-Plane source reads.
-// Little-endian, no padding.
-#pragma pack(push, 1)
+// Little-endian; the natural layout has no padding, as the checks below make sure.
 struct XPlaneTelemetry {
     std::int32_t counter;  // flight-loop calls with a non-zero elapsed time
     float elapsed;         // seconds since the previous call
@@ -30,12 +29,15 @@ struct XPlaneTelemetry {
     std::uint8_t paused;
     std::uint8_t reserved[2];
 };
-#pragma pack(pop)
 
 static_assert(sizeof(XPlaneTelemetry) == 132, "XPlaneTelemetry is a 132-byte wire record");
+static_assert(offsetof(XPlaneTelemetry, elapsed) == 4);
+static_assert(offsetof(XPlaneTelemetry, localAx) == 20);
 static_assert(offsetof(XPlaneTelemetry, numEngines) == 44);
+static_assert(offsetof(XPlaneTelemetry, engineThrottle) == 48);
 static_assert(offsetof(XPlaneTelemetry, engineN1) == 80);
 static_assert(offsetof(XPlaneTelemetry, totalMass) == 112);
+static_assert(offsetof(XPlaneTelemetry, trueAirspeed) == 116);
 static_assert(offsetof(XPlaneTelemetry, windSpeed) == 124);
 static_assert(offsetof(XPlaneTelemetry, onGround) == 128);
 static_assert(offsetof(XPlaneTelemetry, paused) == 129);
