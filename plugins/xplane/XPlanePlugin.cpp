@@ -184,7 +184,42 @@ void XPlanePlugin::closeNetwork() {
 }
 
 bool XPlanePlugin::readConfigFile() {
-    return false;
+    core::util::XMLDocument document;
+    core::util::XMLTextBuffer buffer;
+    if (!core::util::readXMLDocFromFile(document, L"Resources\\plugins\\MorvaXPlanePlugin64.cfg", buffer)) {
+        MORVA_LOG_WARNING("readConfigFile", "Error reading XML file: MorvaXPlanePlugin64.cfg");
+        return false;
+    }
+    const core::util::XMLNode* root = document.first_node("Pelto_Systems_Config_File");
+    const auto* type = root == nullptr ? nullptr : root->first_attribute("type");
+    const auto* version = root == nullptr ? nullptr : root->first_attribute("version");
+    if (type == nullptr || version == nullptr || std::strtol(version->value(), nullptr, 10) < 1) {
+        MORVA_LOG_WARNING("readConfigFile", "File info missing: MorvaXPlanePlugin64.cfg");
+        return false;
+    }
+    if (std::strcmp(type->value(), "XPlane Plugin 64 bits Config") != 0) {
+        MORVA_LOG_WARNING("readConfigFile",
+                          "Wrong file Type: " << type->value() << " found in: MorvaXPlanePlugin64.cfg");
+        return false;
+    }
+    int address[4] = {};
+    int port = 0;
+    // Every field is read, so that each bad one is reported.
+    bool good = core::util::readIntElementNode(root, "address_1", address[0], 0, 255);
+    good = core::util::readIntElementNode(root, "address_2", address[1], 0, 255) && good;
+    good = core::util::readIntElementNode(root, "address_3", address[2], 0, 255) && good;
+    good = core::util::readIntElementNode(root, "address_4", address[3], 0, 255) && good;
+    good = core::util::readIntElementNode(root, "port", port, 0, 65535) && good;
+    if (!good) {
+        MORVA_LOG_WARNING("readConfigFile", "Error parsing file: MorvaXPlanePlugin64.cfg");
+        return false;
+    }
+    const std::uint32_t host = static_cast<std::uint32_t>(address[0]) << 24 |
+                               static_cast<std::uint32_t>(address[1]) << 16 |
+                               static_cast<std::uint32_t>(address[2]) << 8 | static_cast<std::uint32_t>(address[3]);
+    target.sin_addr.s_addr = htonl(host);
+    target.sin_port = htons(static_cast<u_short>(port));
+    return true;
 }
 
 }  // namespace Plugin::XPlane

@@ -20,7 +20,9 @@ bool XPlaneSourceDevice2::connect() {
     return true;
 }
 
-void XPlaneSourceDevice2::disconnect() { connected = false; }
+void XPlaneSourceDevice2::disconnect() {
+    connected = false;
+}
 
 bool XPlaneSourceDevice2::getOutput(SourceOutput& output) {
     const double now = core::filter::PerformanceCounter::seconds();

@@ -12,8 +12,12 @@ namespace {
 
 constexpr float toG = 0.101936795f;
 
-float sinf64(float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); }
-float cosf64(float angle) { return static_cast<float>(std::cos(static_cast<double>(angle))); }
+float sinf64(float angle) {
+    return static_cast<float>(std::sin(static_cast<double>(angle)));
+}
+float cosf64(float angle) {
+    return static_cast<float>(std::cos(static_cast<double>(angle)));
+}
 
 }  // namespace
 

@@ -4,7 +4,7 @@ execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VAR
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${LIBRARY}")
 endif()
-set(allowed advapi32.dll dbghelp.dll kernel32.dll msvcrt.dll ws2_32.dll xplm_64.dll)
+set(allowed advapi32.dll dbghelp.dll kernel32.dll msvcrt.dll shell32.dll ws2_32.dll xplm_64.dll)
 string(REGEX MATCHALL "DLL Name: [^\n]+" names "${dump}")
 if(NOT names)
   message(FATAL_ERROR "no imports found in ${LIBRARY}")

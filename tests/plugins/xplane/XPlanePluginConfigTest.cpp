@@ -25,7 +25,11 @@ TEST(XPlanePlugin, FailedSendsAreLoggedOncePerErrorAndTheRecordStillUpdates) {
     Reader reader;
     ASSERT_TRUE(reader.open());
     EXPECT_EQ(reader.record().counter, 3);
-    EXPECT_EQ(countOf(host.log(), "Error: UDP sending 10013"), 1);
+    // Refused as 10013 on a machine with a network, unreachable (10051) in a test run's
+    // private network namespace: either way one line for the three frames.
+    const std::string log = host.log();
+    EXPECT_EQ(countOf(log, "Error: UDP sending "), 1) << log;
+    EXPECT_TRUE(countOf(log, "Error: UDP sending 10013") == 1 || countOf(log, "Error: UDP sending 10051") == 1) << log;
     host.command("disable");
     host.command("stop");
 }

@@ -21,7 +21,9 @@ constexpr std::uint16_t port = 47220;
 
 // The counter the source reads its time from, moved by hand (1000 counts a second).
 std::int64_t fakeCount = 0;
-std::int64_t readFakeCount() { return fakeCount; }
+std::int64_t readFakeCount() {
+    return fakeCount;
+}
 
 class XPlaneSource : public testing::Test {
 protected:

@@ -49,7 +49,9 @@ protected:
     Tick tick{decoder, out};
 };
 
-float f(double v) { return static_cast<float>(v); }
+float f(double v) {
+    return static_cast<float>(v);
+}
 
 }  // namespace
 
@@ -147,11 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AttitudeCase{0.5f, 0.0f, false, f(std::sin(0.5)), 0.0f, f(1.0 - std::cos(0.5))},
                     AttitudeCase{0.0f, 0.3f, false, 0.0f, -f(std::sin(0.3)), f(1.0 - std::cos(0.3))},
                     // On the ground a negative y stays whole, a positive one is halved.
-                    AttitudeCase{0.5f, 0.3f, true, 0.5f * f(std::sin(0.5)),
-                                 -f(std::sin(0.3)) * f(std::cos(0.5)),
+                    AttitudeCase{0.5f, 0.3f, true, 0.5f * f(std::sin(0.5)), -f(std::sin(0.3)) * f(std::cos(0.5)),
                                  0.5f * (1.0f - f(std::cos(0.3)) * f(std::cos(0.5)))},
-                    AttitudeCase{0.0f, -0.3f, true, 0.0f, 0.5f * f(std::sin(0.3)),
-                                 0.5f * f(1.0 - std::cos(0.3))}));
+                    AttitudeCase{0.0f, -0.3f, true, 0.0f, 0.5f * f(std::sin(0.3)), 0.5f * f(1.0 - std::cos(0.3))}));
 
 TEST_F(Decoder, AccelerationAndRotationAreTurnedIntoTheAircraftFrame) {
     // Heading 90 degrees: X-Plane's local x acceleration is felt along the aircraft's axis.
