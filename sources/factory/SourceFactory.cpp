@@ -5,6 +5,7 @@
 #include "sources/codemasters/F12020SourceDevice.h"
 #include "sources/codemasters/F12023SourceDevice.h"
 #include "sources/codemasters/F1SourceDevice.h"
+#include "sources/xplane/XPlaneSourceDevice2.h"
 
 namespace Source {
 
@@ -32,6 +33,8 @@ core::util::SharedPointer<SourceDevice> createSourceDevice(SourceId id, SourceDe
             return make<CodeMasters::DirtRallySourceDevice>(logger);
         case SourceId::F12023:
             return make<CodeMasters::F12023SourceDevice>(logger);
+        case SourceId::XPlane:
+            return make<XPlane::XPlaneSourceDevice2>(logger);
         default:
             (void)logger;
             return core::util::SharedPointer<SourceDevice>();

@@ -8,7 +8,8 @@ namespace Source::XPlane {
 
 XPlaneSourceDevice2::XPlaneSourceDevice2(SourceDeviceLogger* logger)
     : SourceDevice(logger),
-      listener(receiveBufferSize, sourceDisplayNames[static_cast<int>(SourceId::XPlane)], SocketErrorText::Plain) {}
+      listener(receiveBufferSize, sourceDisplayNames[static_cast<int>(SourceId::XPlane)], SocketErrorText::Plain),
+      decoder(getHandlingLever(SourceId::XPlane)) {}
 
 bool XPlaneSourceDevice2::init(const Profile::SourceProfile_1& profile) {
     return listener.open(logger, profile.address, profile.port);

@@ -21,7 +21,7 @@ float cosf64(float angle) {
 
 }  // namespace
 
-XPlaneTelemetryDecoder::XPlaneTelemetryDecoder() : lever(0.0f, 0.97f, 0.25f) {}
+XPlaneTelemetryDecoder::XPlaneTelemetryDecoder(const core::matrix::GPVector3& lever) : lever(lever) {}
 
 void XPlaneTelemetryDecoder::reset() {
     paused = true;

@@ -21,7 +21,8 @@ public:
     // A current record older than this is stale: the simulator has stopped sending.
     static constexpr double staleAfterSeconds = 1.0;
 
-    XPlaneTelemetryDecoder();
+    // lever: the pilot's place relative to the centre of rotation (vehicle axes, metres).
+    explicit XPlaneTelemetryDecoder(const core::matrix::GPVector3& lever);
 
     // A new history: paused, no current and no previous record.
     void reset();

@@ -7,7 +7,7 @@
 #include "sources/xplane/XPlaneTelemetryDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto* decoder = new Source::XPlane::XPlaneTelemetryDecoder;
+    auto* decoder = new Source::XPlane::XPlaneTelemetryDecoder(core::matrix::GPVector3(0.0f, 0.97f, 0.25f));
     auto* out = new Source::SourceOutput;
     decoder->reset();
     double now = 0.0;

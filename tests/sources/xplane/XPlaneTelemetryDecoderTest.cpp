@@ -44,7 +44,7 @@ struct Tick {
 class Decoder : public testing::Test {
 protected:
     Decoder() { decoder.reset(); }
-    XPlaneTelemetryDecoder decoder;
+    XPlaneTelemetryDecoder decoder{core::matrix::GPVector3(0.0f, 0.97f, 0.25f)};
     SourceOutput out;
     Tick tick{decoder, out};
 };
@@ -120,7 +120,7 @@ class DecoderAttitude : public testing::TestWithParam<AttitudeCase> {};
 
 TEST_P(DecoderAttitude, TiltOfGravityGoesIntoTrajectory) {
     const AttitudeCase& c = GetParam();
-    XPlaneTelemetryDecoder decoder;
+    XPlaneTelemetryDecoder decoder{core::matrix::GPVector3(0.0f, 0.97f, 0.25f)};
     decoder.reset();
     SourceOutput out;
     XPlaneTelemetry r = flying(1);
