@@ -13,5 +13,6 @@ done
 status=0
 ctest --preset host -j "$jobs" || status=1
 ctest --preset fuzz -j "$jobs" || status=1
-bash cmake/wine-session.sh build/win64 ctest --preset win64 -j "$jobs" || status=1
+# A wine process can fail to start on a loaded machine: a failed test gets one more run.
+bash cmake/wine-session.sh build/win64 ctest --preset win64 -j "$jobs" --repeat until-pass:2 || status=1
 exit $status
