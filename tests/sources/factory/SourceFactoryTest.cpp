@@ -78,8 +78,10 @@ TEST(SourceFactory, OutOfRangeIdsGiveAnEmptyPointer) {
         EXPECT_NE(first.get(), second.get());
         EXPECT_EQ(first.useCount(), 1);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first.get()) % 16, 0u) << id;
-        // UDP sources are never lost; the others start without their channel.
-        const bool udp = (sourceCapabilities[id] & CAPABILITY_NETWORK_ADDRESS) && id != int(SourceId::NoLimits);
+        // The Codemasters UDP sources are never lost; the others (X-Plane's too, which
+        // watches for its datagrams) start without their channel.
+        const bool udp = (sourceCapabilities[id] & CAPABILITY_NETWORK_ADDRESS) && id != int(SourceId::NoLimits) &&
+                         id != int(SourceId::XPlane);
         EXPECT_EQ(first->isConnected(), udp) << id;
     }
 }
