@@ -1,0 +1,196 @@
+#include "core/memory/SyncSharedMemory.h"
+
+#include <sddl.h>
+#include <versionhelpers.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "core/exception/StringException.h"
+#include "core/log/Log.h"
+
+namespace core::memory {
+
+namespace {
+
+// The text form of the SID of the user that runs this process, empty on failure.
+std::wstring currentUserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return std::wstring();
+    }
+    std::wstring result;
+    DWORD needed = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &needed);
+    if (needed > 0) {
+        std::string storage(needed, '\0');
+        if (GetTokenInformation(token, TokenUser, storage.data(), needed, &needed)) {
+            const auto* user = reinterpret_cast<const TOKEN_USER*>(storage.data());
+            wchar_t* text = nullptr;
+            if (ConvertSidToStringSidW(user->User.Sid, &text)) {
+                result = text;
+                LocalFree(text);
+            }
+        }
+    }
+    CloseHandle(token);
+    return result;
+}
+
+// Full access for the current user only, and from Vista on the medium-integrity label
+// that refuses writes from lower levels. Freed with LocalFree; null on failure.
+PSECURITY_DESCRIPTOR createOwnerOnlyDescriptor() {
+    const std::wstring sid = currentUserSid();
+    if (sid.empty()) {
+        return nullptr;
+    }
+    std::wstring sddl = L"D:P(A;;GA;;;" + sid + L")";
+    if (IsWindowsVistaOrGreater()) {
+        sddl += L"S:(ML;;NW;;;ME)";
+    }
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+        return nullptr;
+    }
+    return descriptor;
+}
+
+void joinName(wchar_t (&target)[260], const wchar_t* base, const wchar_t* suffix) {
+    std::wcscpy(target, base);
+    std::wcscat(target, suffix);
+}
+
+void closeAndForget(HANDLE& handle) {
+    if (handle != nullptr) {
+        CloseHandle(handle);
+        handle = nullptr;
+    }
+}
+
+}  // namespace
+
+SyncSharedMemory::SyncSharedMemory()
+    : mappingSize(0),
+      mapping(nullptr),
+      view(nullptr),
+      emptyEvent(nullptr),
+      fullEvent(nullptr),
+      readerMutex(nullptr),
+      writerMutex(nullptr),
+      open(false) {
+    mappingName[0] = emptyEventName[0] = fullEventName[0] = readerMutexName[0] = writerMutexName[0] = L'\0';
+}
+
+SyncSharedMemory::~SyncSharedMemory() {
+    closeMemory();
+}
+
+void SyncSharedMemory::setName(const wchar_t* base) {
+    const std::size_t length = base == nullptr ? 0 : std::wcslen(base);
+    if (length == 0 || length > maxNameLength) {
+        throw core::exception::StringException("Invalid name");
+    }
+    joinName(mappingName, base, L"");
+    joinName(emptyEventName, base, L"EE");
+    joinName(fullEventName, base, L"FE");
+    joinName(readerMutexName, base, L"RM");
+    joinName(writerMutexName, base, L"WM");
+}
+
+bool SyncSharedMemory::fitsInBlock(unsigned length, unsigned size, unsigned sizeTypeBytes) {
+    return size >= sizeTypeBytes && length <= size - sizeTypeBytes;
+}
+
+bool SyncSharedMemory::openEnd(const wchar_t* base, const OpenTexts& texts, bool reader) {
+    if (open) {
+        MORVA_LOG_WARNING(texts.location, texts.alreadyOpen);
+        return true;
+    }
+    setName(base);
+    mappingSize = mappingBytes;
+
+    const char* failure = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = createOwnerOnlyDescriptor();
+    SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
+    if (descriptor == nullptr) {
+        failure = "Unable to create security descriptor";
+    }
+    if (failure == nullptr) {
+        mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, mappingSize, mappingName);
+        if (mapping == nullptr) {
+            failure = "Unable to create file mapping";
+        }
+    }
+    if (failure == nullptr) {
+        view = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, mappingSize));
+        if (view == nullptr) {
+            failure = "Unable to map view of file";
+        }
+    }
+    if (failure == nullptr) {
+        emptyEvent = CreateEventW(&attributes, FALSE, TRUE, emptyEventName);
+        fullEvent = emptyEvent == nullptr ? nullptr : CreateEventW(&attributes, FALSE, FALSE, fullEventName);
+        if (fullEvent == nullptr) {
+            failure = "Unable to create event";
+        }
+    }
+    HANDLE& own = reader ? readerMutex : writerMutex;
+    if (failure == nullptr) {
+        own = CreateMutexW(&attributes, FALSE, reader ? readerMutexName : writerMutexName);
+        if (own == nullptr) {
+            failure = texts.mutexFailed;
+        } else if (GetLastError() == ERROR_ALREADY_EXISTS) {
+            failure = texts.anotherExists;
+        }
+    }
+    if (descriptor != nullptr) {
+        LocalFree(descriptor);
+    }
+    if (failure != nullptr) {
+        MORVA_LOG_WARNING(texts.location, failure);
+        closeMemory();
+        return false;
+    }
+    WaitForSingleObject(own, INFINITE);
+    open = true;
+    return true;
+}
+
+void SyncSharedMemory::closeMemory() {
+    open = false;
+    if (view != nullptr) {
+        UnmapViewOfFile(view);
+        view = nullptr;
+    }
+    closeAndForget(mapping);
+    closeAndForget(emptyEvent);
+    closeAndForget(fullEvent);
+    closeAndForget(readerMutex);
+    closeAndForget(writerMutex);
+}
+
+bool SyncSharedMemory::openPeerMutex(HANDLE& peer, const wchar_t* name) {
+    if (peer == nullptr) {
+        peer = OpenMutexW(SYNCHRONIZE, FALSE, name);
+    }
+    return peer != nullptr;
+}
+
+int SyncSharedMemory::waitForEventOrPeer(HANDLE ready, HANDLE peer) {
+    HANDLE handles[2] = {ready, peer};
+    switch (WaitForMultipleObjects(2, handles, FALSE, waitMs)) {
+        case WAIT_OBJECT_0:
+            return 0;
+        case WAIT_OBJECT_0 + 1:
+        case WAIT_ABANDONED_0 + 1:
+            ReleaseMutex(peer);
+            return 1;
+        case WAIT_TIMEOUT:
+            return RESULT_TIMEOUT;
+        default:
+            return RESULT_WAIT_FAILED;
+    }
+}
+
+}  // namespace core::memory

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// A program of the build's bin folder that runs beside the test; terminated when the
+// object dies and it still runs.
+class BackgroundChild {
+public:
+    BackgroundChild(const std::wstring& program, const std::wstring& arguments,
+                    const std::wstring& workingFolder = std::wstring());
+    ~BackgroundChild();
+    BackgroundChild(const BackgroundChild&) = delete;
+    BackgroundChild& operator=(const BackgroundChild&) = delete;
+
+    bool started() const { return process != nullptr; }
+    // The exit code once it has ended within timeoutMs, else -1.
+    long wait(unsigned long timeoutMs);
+    bool isRunning();
+    // Ends it at once, as a crash would.
+    void kill();
+    unsigned long processId() const { return pid; }
+    unsigned long threadId() const { return tid; }
+    void* handle() const { return process; }
+
+private:
+    void* process = nullptr;
+    unsigned long pid = 0;
+    unsigned long tid = 0;
+};
+
+}  // namespace testsupport
