@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/memory/SyncSharedMemoryReader.h"
+#include "core/memory/SyncSharedMemoryWriter.h"
+#include "helpers/explorer64/RemoteProcessExplorer64Command.h"
+#include "helpers/explorer64/RemoteProcessExplorer64Server.h"
+#include "tests/helpers/explorer64/FakeGameProcess.h"
+#include "tests/support/BackgroundChild.h"
+#include "tests/support/TempFolder.h"
+
+using testsupport::BackgroundChild;
+using testsupport::FakeGameProcess;
+
+namespace {
+
+std::wstring uniqueBase(const char* tag) {
+    return testsupport::widen(std::string("MorvaExplorerTest_") + tag + "_" + std::to_string(GetCurrentProcessId()));
+}
+
+std::wstring folderOf(const testsupport::TempFolder& folder) {
+    return std::filesystem::path(folder.path()).wstring();
+}
+
+bool waitForMutex(const std::wstring& name) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+        if (mutex != nullptr) {
+            CloseHandle(mutex);
+            return true;
+        }
+        Sleep(20);
+    }
+    return false;
+}
+
+struct Reply {
+    int code = 0;  // the channel's read result
+    std::vector<unsigned char> bytes;
+};
+
+// The main program's side of the protocol, spoken raw.
+class ProtocolClient {
+public:
+    explicit ProtocolClient(const std::wstring& base) {
+        opened = requests.openMemory((base + L"1").c_str()) && replies.openMemory((base + L"2").c_str());
+    }
+
+    bool isOpen() const { return opened; }
+
+    Reply exchange(const void* request, unsigned length) {
+        int written = -2;
+        for (int attempt = 0; attempt < 300 && written == -2; ++attempt) {
+            written = requests.writeMemory(request, length);
+            if (written == -2) {
+                Sleep(20);
+            }
+        }
+        Reply reply;
+        if (written != 0) {
+            reply.code = written;
+            return reply;
+        }
+        std::vector<unsigned char> buffer(2048);
+        const auto read = replies.readMemory(buffer.data(), 2048);
+        reply.code = read.code;
+        buffer.resize(read.length);
+        reply.bytes = buffer;
+        return reply;
+    }
+
+    ConnectProcessReply connect(const wchar_t* name) {
+        ConnectProcessRequest request{};
+        request.code = CONNECT_PROCESS;
+        std::wcsncpy(request.processName, name, 259);
+        const Reply reply = exchange(&request, sizeof request);
+        ConnectProcessReply result{};
+        EXPECT_EQ(reply.code, 0);
+        EXPECT_EQ(reply.bytes.size(), sizeof result);
+        std::memcpy(&result, reply.bytes.data(), std::min(sizeof result, reply.bytes.size()));
+        EXPECT_EQ(result.code, CONNECT_PROCESS);
+        return result;
+    }
+
+    // ok, and the data when ok.
+    std::pair<bool, std::vector<unsigned char>> read(int size, int levels, const wchar_t* module,
+                                                     std::vector<long long> offsets) {
+        ReadMultipleLevelMemoryRequest request{};
+        request.code = READ_MULTIPLE_LEVEL_MEMORY;
+        request.size = size;
+        request.levels = levels;
+        std::wcsncpy(request.moduleName, module, 31);
+        for (std::size_t i = 0; i < offsets.size() && i < 7; ++i) {
+            request.offsets[i] = offsets[i];
+        }
+        const Reply reply = exchange(&request, sizeof request);
+        EXPECT_EQ(reply.code, 0);
+        if (reply.bytes.size() < 12) {
+            ADD_FAILURE() << "short reply " << reply.bytes.size();
+            return {false, {}};
+        }
+        std::int32_t code = 0;
+        std::int32_t echoed = 0;
+        std::memcpy(&code, reply.bytes.data(), 4);
+        std::memcpy(&echoed, reply.bytes.data() + 8, 4);
+        EXPECT_EQ(code, READ_MULTIPLE_LEVEL_MEMORY);
+        EXPECT_EQ(echoed, size);
+        const bool ok = reply.bytes[4] == 1;
+        if (!ok) {
+            return {false, {}};
+        }
+        EXPECT_EQ(reply.bytes.size(), static_cast<std::size_t>(size) + 15);
+        return {true, std::vector<unsigned char>(reply.bytes.begin() + 12, reply.bytes.begin() + 12 + size)};
+    }
+
+private:
+    core::memory::SyncSharedMemoryWriter requests;
+    core::memory::SyncSharedMemoryReader replies;
+    bool opened = false;
+};
+
+std::vector<float> floatsOf(const std::vector<unsigned char>& bytes) {
+    std::vector<float> values(bytes.size() / sizeof(float));
+    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
+    return values;
+}
+
+class Explorer64Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.ready());
+        // Blanks around the name are not part of it.
+        helper = std::make_unique<BackgroundChild>(L"MorvaExplorer64.exe", L"  " + base + L"  ", folderOf(folder));
+        ASSERT_TRUE(helper->started());
+        ASSERT_TRUE(waitForMutex(base + L"2WM"));
+        client = std::make_unique<ProtocolClient>(base);
+        ASSERT_TRUE(client->isOpen());
+    }
+
+    std::string helperLog() const { return testsupport::readWholeFile(folder.file("Explorer64.log")); }
+
+    std::wstring base = uniqueBase(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FakeGameProcess game;
+    testsupport::TempFolder folder;
+    std::unique_ptr<BackgroundChild> helper;
+    std::unique_ptr<ProtocolClient> client;
+};
+
+}  // namespace
+
+TEST(Explorer64CommandLine, BlanksAroundTheNameAreRemoved) {
+    EXPECT_EQ(trimCommandLine(L"  Morva64  "), L"Morva64");
+    EXPECT_EQ(trimCommandLine(L"Morva64"), L"Morva64");
+    EXPECT_EQ(trimCommandLine(L"   "), L"");
+    EXPECT_EQ(trimCommandLine(L"\tMorva64"), L"\tMorva64");
+}
+
+TEST_F(Explorer64Test, ConnectsByProcessNameInAnyCaseWithVersionAndBitness) {
+    const ConnectProcessReply found = client->connect(L"fAKEgAME.EXE");
+    EXPECT_EQ(found.ok, 1);
+    EXPECT_EQ(found.fileVersionMS, 0x00010002u);
+    EXPECT_EQ(found.fileVersionLS, 0x00030004u);
+    EXPECT_EQ(found.is64, 1);
+
+    // A second connect to a process that does not run releases the first.
+    const ConnectProcessReply missing = client->connect(L"NoSuchGame.exe");
+    EXPECT_EQ(missing.ok, 0);
+    EXPECT_EQ(missing.is64, 0);
+    EXPECT_EQ(missing.fileVersionMS, 0u);
+    EXPECT_FALSE(client->read(4, 0, L"", {game.at("gameValues")}).first);
+
+    // An executable without a version resource.
+    BackgroundChild unversioned(L"ChannelPeer.exe", L"hold-reader " + base + L"peer");
+    Sleep(200);
+    const ConnectProcessReply plain = client->connect(L"ChannelPeer.exe");
+    EXPECT_EQ(plain.ok, 1);
+    EXPECT_EQ(plain.fileVersionMS, 0u);
+    EXPECT_EQ(plain.fileVersionLS, 0u);
+}
+
+TEST_F(Explorer64Test, FollowsPointerChainsFromTheMainModuleOrANamedModule) {
+    // Nothing is read before a connect; the size is echoed all the same.
+    EXPECT_FALSE(client->read(8, 0, L"", {game.at("gameValues")}).first);
+    ASSERT_EQ(client->connect(L"FakeGame.exe").ok, 1);
+
+    const std::vector<float> expected = {-2.25f, 3.125f};
+    for (int levels = 0; levels <= 6; ++levels) {
+        // Start at the link that is levels steps from the floats; each pointer is 8 bytes
+        // into its link, and the last offset selects gameValues[1].
+        std::vector<long long> offsets;
+        if (levels == 0) {
+            offsets = {game.at("gameValues") + 4};
+        } else {
+            offsets.push_back(game.at("chain" + std::to_string(6 - levels)));
+            for (int i = 1; i < levels; ++i) {
+                offsets.push_back(8);
+            }
+            offsets.push_back(4);
+        }
+        const auto [ok, data] = client->read(8, levels, L"", offsets);
+        ASSERT_TRUE(ok) << levels;
+        EXPECT_EQ(floatsOf(data), expected) << levels;
+    }
+
+    const auto [ok, data] = client->read(8, 1, L"FakeEngine.dll", {game.at("engineNode"), 0});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(floatsOf(data), (std::vector<float>{42.0f, -7.5f}));
+
+    struct Failing {
+        const char* what;
+        int levels;
+        const wchar_t* module;
+        std::vector<long long> offsets;
+    };
+    const Failing failing[] = {
+        {"module name in another case", 1, L"fakeengine.dll", {game.at("engineNode"), 0}},
+        {"module not loaded", 0, L"Missing.dll", {0}},
+        {"null link", 2, L"", {game.at("broken"), 8}},
+        {"unmapped final address", 1, L"", {game.at("wild"), 0}},
+        {"unmapped link", 2, L"", {game.at("wild"), 0}},
+    };
+    for (const Failing& c : failing) {
+        EXPECT_FALSE(client->read(4, c.levels, c.module, c.offsets).first) << c.what;
+    }
+
+    DisconnectProcessMessage disconnect{DISCONNECT_PROCESS, {}};
+    const Reply reply = client->exchange(&disconnect, sizeof disconnect);
+    EXPECT_EQ(reply.code, 0);
+    ASSERT_EQ(reply.bytes.size(), 8u);
+    EXPECT_EQ(reply.bytes[0], DISCONNECT_PROCESS);
+    EXPECT_FALSE(client->read(4, 0, L"", {game.at("gameValues")}).first);
+}
+
+TEST_F(Explorer64Test, RequestsOutsideTheProtocolFailAndTheHelperServesOn) {
+    ASSERT_EQ(client->connect(L"FakeGame.exe").ok, 1);
+    struct Bad {
+        int size;
+        int levels;
+    };
+    for (const Bad& bad : {Bad{2026, 0}, Bad{100000, 0}, Bad{-1, 0}, Bad{4, 7}, Bad{4, -1}}) {
+        ReadMultipleLevelMemoryRequest request{};
+        request.code = READ_MULTIPLE_LEVEL_MEMORY;
+        request.size = bad.size;
+        request.levels = bad.levels;
+        request.offsets[0] = game.at("gameValues");
+        const Reply reply = client->exchange(&request, sizeof request);
+        ASSERT_EQ(reply.code, 0) << bad.size << " " << bad.levels;
+        ASSERT_EQ(reply.bytes.size(), 15u);
+        EXPECT_EQ(reply.bytes[4], 0);
+        std::int32_t echoed = 0;
+        std::memcpy(&echoed, reply.bytes.data() + 8, 4);
+        EXPECT_EQ(echoed, bad.size);
+    }
+    // The largest read the reply can carry.
+    EXPECT_TRUE(client->read(2025, 0, L"", {game.at("gameBase") - game.at("gameBase")}).first);
+
+    // A read request cut short.
+    ReadMultipleLevelMemoryRequest cut{};
+    cut.code = READ_MULTIPLE_LEVEL_MEMORY;
+    cut.size = 4;
+    Reply reply = client->exchange(&cut, 40);
+    ASSERT_EQ(reply.code, 0);
+    ASSERT_EQ(reply.bytes.size(), 15u);
+    EXPECT_EQ(reply.bytes[4], 0);
+
+    // A name without a terminator is cut at the end of its field.
+    ConnectProcessRequest unterminated{};
+    unterminated.code = CONNECT_PROCESS;
+    for (wchar_t& c : unterminated.processName) {
+        c = L'A';
+    }
+    std::memset(unterminated.reserved, 0x41, sizeof unterminated.reserved);
+    reply = client->exchange(&unterminated, sizeof unterminated);
+    ASSERT_EQ(reply.code, 0);
+    ASSERT_EQ(reply.bytes.size(), 24u);
+    EXPECT_EQ(reply.bytes[4], 0);
+
+    // An unknown code gets no reply: the read times out.
+    const std::int32_t unknown[2] = {9, 0};
+    EXPECT_EQ(client->exchange(unknown, sizeof unknown).code, -1);
+
+    ASSERT_EQ(client->connect(L"FakeGame.exe").ok, 1);
+    const auto [ok, data] = client->read(4, 0, L"", {game.at("gameValues")});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(floatsOf(data), std::vector<float>{1.5f});
+    EXPECT_TRUE(helper->isRunning());
+    const std::string log = helperLog();
+    EXPECT_NE(log.find("Error unsupported command: 9"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error invalid read request"), std::string::npos) << log;
+}
+
+TEST_F(Explorer64Test, ReconnectingReleasesTheEarlierProcessHandle) {
+    ASSERT_EQ(client->connect(L"FakeGame.exe").ok, 1);
+    const int before = testsupport::handleCount(helper->processId());
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(client->connect(L"FakeGame.exe").ok, 1);
+    }
+    const int after = testsupport::handleCount(helper->processId());
+    EXPECT_LT(after, before + 5) << before << " -> " << after;
+}
+
+TEST_F(Explorer64Test, SecondHelperOnTheSameChannelsEndsAtOnce) {
+    testsupport::TempFolder otherFolder;
+    BackgroundChild second(L"MorvaExplorer64.exe", base, folderOf(otherFolder));
+    EXPECT_EQ(second.wait(10000), 0);
+    const std::string log = testsupport::readWholeFile(otherFolder.file("Explorer64.log"));
+    EXPECT_NE(log.find("Another Reader already exists"), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed to init Reader"), std::string::npos) << log;
+    EXPECT_TRUE(helper->isRunning());
+    EXPECT_EQ(client->connect(L"FakeGame.exe").ok, 1);
+}
+
+TEST_F(Explorer64Test, HelperOutlivesItsClientAndEndsOnQuit) {
+    client.reset();
+    // A client whose thread ends abandons its mutexes, as a killed main program does.
+    std::thread([this] {
+        auto* departing = new ProtocolClient(base);
+        EXPECT_EQ(departing->connect(L"FakeGame.exe").ok, 1);
+        // Deliberately not closed: the handles stay as a crash would leave them.
+    }).join();
+    Sleep(1500);
+    EXPECT_TRUE(helper->isRunning());
+    EXPECT_EQ(helperLog().find("Error"), std::string::npos) << helperLog();
+
+    ASSERT_TRUE(PostThreadMessageW(helper->threadId(), WM_QUIT, 0, 0));
+    EXPECT_EQ(helper->wait(5000), 0);
+}

@@ -1,0 +1,75 @@
+#include "tests/helpers/explorer64/FakeGameProcess.h"
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+namespace testsupport {
+
+std::wstring widen(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+int handleCount(unsigned long processId) {
+    struct Entry {
+        ULONG processId;
+        UCHAR objectType;
+        UCHAR flags;
+        USHORT handle;
+        PVOID object;
+        ACCESS_MASK access;
+    };
+    constexpr auto systemHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(16);
+    constexpr NTSTATUS lengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+    std::vector<unsigned char> buffer(1 << 20);
+    ULONG length = 0;
+    NTSTATUS status = 0;
+    while ((status = NtQuerySystemInformation(systemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                                              &length)) == lengthMismatch) {
+        buffer.resize(buffer.size() * 2);
+    }
+    if (status != 0) {
+        return -1;
+    }
+    ULONG count = 0;
+    std::memcpy(&count, buffer.data(), sizeof count);
+    const unsigned char* entries = buffer.data() + sizeof(void*);
+    int owned = 0;
+    for (ULONG i = 0; i < count; ++i) {
+        Entry entry;
+        std::memcpy(&entry, entries + i * sizeof(Entry), sizeof entry);
+        if (entry.processId == processId) {
+            ++owned;
+        }
+    }
+    return owned;
+}
+
+FakeGameProcess::FakeGameProcess()
+    : process(
+          std::make_unique<BackgroundChild>(L"FakeGame.exe", L"60", std::filesystem::path(folder.path()).wstring())) {
+    const std::string file = folder.file("FakeGameLayout.txt");
+    for (int attempt = 0; attempt < 500 && process->isRunning(); ++attempt) {
+        if (std::filesystem::exists(file)) {
+            std::istringstream lines(readWholeFile(file));
+            std::string key;
+            long long value = 0;
+            while (lines >> key >> value) {
+                layout[key] = value;
+            }
+            return;
+        }
+        Sleep(20);
+    }
+}
+
+long long FakeGameProcess::at(const std::string& key) const {
+    const auto found = layout.find(key);
+    return found == layout.end() ? -1 : found->second;
+}
+
+}  // namespace testsupport
