@@ -48,4 +48,17 @@ void BackgroundChild::kill() {
     }
 }
 
+bool waitForNamedMutex(const std::wstring& name, unsigned long timeoutMs) {
+    const DWORD start = GetTickCount();
+    do {
+        HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+        if (mutex != nullptr) {
+            CloseHandle(mutex);
+            return true;
+        }
+        Sleep(10);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
 }  // namespace testsupport

@@ -30,4 +30,7 @@ private:
     unsigned long tid = 0;
 };
 
+// Waits until a mutex of that name exists (an end of a channel has been opened).
+bool waitForNamedMutex(const std::wstring& name, unsigned long timeoutMs = 10000);
+
 }  // namespace testsupport

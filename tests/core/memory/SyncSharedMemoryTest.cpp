@@ -29,19 +29,6 @@ std::wstring uniqueName(const char* tag) {
     return std::wstring(text.begin(), text.end());
 }
 
-bool waitForObject(const std::wstring& mutexName, DWORD timeoutMs = 10000) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, mutexName.c_str());
-        if (mutex != nullptr) {
-            CloseHandle(mutex);
-            return true;
-        }
-        Sleep(10);
-    }
-    return false;
-}
-
 long long millisecondsOf(const std::function<void()>& action) {
     const auto start = std::chrono::steady_clock::now();
     action();
@@ -134,7 +121,7 @@ TEST(SyncSharedMemory, BlocksTravelBothWaysBetweenProcessesInOrder) {
     ASSERT_TRUE(replies.openMemory((name + L"2").c_str()));
     BackgroundChild peer(L"ChannelPeer.exe", L"echo " + name);
     ASSERT_TRUE(peer.started());
-    ASSERT_TRUE(waitForObject(name + L"2WM"));
+    ASSERT_TRUE(testsupport::waitForNamedMutex(name + L"2WM"));
 
     for (unsigned length : {1u, 24u, 2040u}) {
         std::vector<unsigned char> sent(length);
@@ -162,7 +149,7 @@ TEST(SyncSharedMemory, SecondWriteBeforeTheReaderTakesTheFirstTimesOut) {
     SyncSharedMemoryWriter writer;
     ASSERT_TRUE(writer.openMemory(name.c_str()));
     BackgroundChild peer(L"ChannelPeer.exe", L"hold-reader " + name);
-    ASSERT_TRUE(waitForObject(name + L"RM"));
+    ASSERT_TRUE(testsupport::waitForNamedMutex(name + L"RM"));
 
     EXPECT_EQ(writer.writeMemory("one", 3), 0);
     int second = 0;
@@ -230,7 +217,7 @@ TEST(SyncSharedMemory, SecondEndOfTheSameKindIsRefused) {
     auto* log = testsupport::CapturingLogger::install();
     const std::wstring name = uniqueName("second");
     BackgroundChild peer(L"ChannelPeer.exe", L"hold-reader " + name);
-    ASSERT_TRUE(waitForObject(name + L"RM"));
+    ASSERT_TRUE(testsupport::waitForNamedMutex(name + L"RM"));
     SyncSharedMemoryReader reader;
     EXPECT_FALSE(reader.openMemory(name.c_str()));
     EXPECT_FALSE(reader.isOpen());
@@ -252,7 +239,7 @@ TEST(SyncSharedMemory, KilledPeerIsNoticedWithinOneWait) {
         SyncSharedMemoryWriter writer;
         ASSERT_TRUE(writer.openMemory(name.c_str()));
         BackgroundChild peer(L"ChannelPeer.exe", L"hold-reader " + name);
-        ASSERT_TRUE(waitForObject(name + L"RM"));
+        ASSERT_TRUE(testsupport::waitForNamedMutex(name + L"RM"));
         ASSERT_EQ(writer.writeMemory("a", 1), 0);
         peer.kill();
         int written = 0;

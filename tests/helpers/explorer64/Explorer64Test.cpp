@@ -29,18 +29,6 @@ std::wstring folderOf(const testsupport::TempFolder& folder) {
     return std::filesystem::path(folder.path()).wstring();
 }
 
-bool waitForMutex(const std::wstring& name) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
-        if (mutex != nullptr) {
-            CloseHandle(mutex);
-            return true;
-        }
-        Sleep(20);
-    }
-    return false;
-}
-
 struct Reply {
     int code = 0;  // the channel's read result
     std::vector<unsigned char> bytes;
@@ -139,7 +127,7 @@ protected:
         // Blanks around the name are not part of it.
         helper = std::make_unique<BackgroundChild>(L"MorvaExplorer64.exe", L"  " + base + L"  ", folderOf(folder));
         ASSERT_TRUE(helper->started());
-        ASSERT_TRUE(waitForMutex(base + L"2WM"));
+        ASSERT_TRUE(testsupport::waitForNamedMutex(base + L"2WM"));
         client = std::make_unique<ProtocolClient>(base);
         ASSERT_TRUE(client->isOpen());
     }
@@ -318,18 +306,24 @@ TEST_F(Explorer64Test, SecondHelperOnTheSameChannelsEndsAtOnce) {
     EXPECT_EQ(client->connect(L"FakeGame.exe").ok, 1);
 }
 
-TEST_F(Explorer64Test, HelperOutlivesItsClientAndEndsOnQuit) {
-    client.reset();
+TEST(Explorer64Lifetime, HelperOutlivesItsClientAndEndsOnQuit) {
+    FakeGameProcess game;
+    ASSERT_TRUE(game.ready());
+    testsupport::TempFolder folder;
+    const std::wstring base = uniqueBase("lifetime");
+    BackgroundChild helper(L"MorvaExplorer64.exe", base, folderOf(folder));
+    ASSERT_TRUE(testsupport::waitForNamedMutex(base + L"2WM"));
     // A client whose thread ends abandons its mutexes, as a killed main program does.
-    std::thread([this] {
+    std::thread([&base] {
         auto* departing = new ProtocolClient(base);
         EXPECT_EQ(departing->connect(L"FakeGame.exe").ok, 1);
         // Deliberately not closed: the handles stay as a crash would leave them.
     }).join();
     Sleep(1500);
-    EXPECT_TRUE(helper->isRunning());
-    EXPECT_EQ(helperLog().find("Error"), std::string::npos) << helperLog();
+    EXPECT_TRUE(helper.isRunning());
+    const std::string log = testsupport::readWholeFile(folder.file("Explorer64.log"));
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 
-    ASSERT_TRUE(PostThreadMessageW(helper->threadId(), WM_QUIT, 0, 0));
-    EXPECT_EQ(helper->wait(5000), 0);
+    ASSERT_TRUE(PostThreadMessageW(helper.threadId(), WM_QUIT, 0, 0));
+    EXPECT_EQ(helper.wait(5000), 0);
 }

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sources/processexplorer/ProcessExplorer.h"
+#include "sources/processexplorer/RemoteProcessExplorer64Client.h"
+#include "tests/helpers/explorer64/FakeGameProcess.h"
+#include "tests/support/BackgroundChild.h"
+#include "tests/support/CapturingLogger.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace PE = Source::ProcessExplorer;
+using testsupport::BackgroundChild;
+
+namespace {
+
+// The ids of the running processes named MorvaExplorer64.exe.
+std::vector<DWORD> helperIds() {
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, L"MorvaExplorer64.exe") == 0) {
+            ids.push_back(entry.th32ProcessID);
+        }
+    }
+    CloseHandle(snapshot);
+    return ids;
+}
+
+void killProcess(DWORD id) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+    ASSERT_NE(process, nullptr);
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 5000);
+    CloseHandle(process);
+}
+
+std::vector<float> readFloats(int count, unsigned levels, const wchar_t* module, std::int64_t o0, std::int64_t o1 = 0,
+                              std::int64_t o2 = 0, std::int64_t o3 = 0) {
+    std::vector<float> values(count, -1000.0f);
+    if (!PE::ReadMultipleLevelMemory(values.data(), count * 4, levels, module, o0, o1, o2, o3)) {
+        return {};
+    }
+    return values;
+}
+
+class ProcessExplorerCleanup : public ::testing::Test {
+protected:
+    void TearDown() override {
+        PE::DisconnectProcess();
+        PE::setHelperExecutablePath(L"");
+        PE::KillMorvaExplorer64IfExists();
+        remoteProcessExplorer64Client.close();
+        PE::setPathChoice(PE::PathChoice::Automatic);
+    }
+    testsupport::CapturingLogger* log = testsupport::CapturingLogger::install();
+};
+
+// Both paths: Automatic reads directly in this 64-bit build; Helper goes through the helper.
+class ProcessExplorerPaths : public ProcessExplorerCleanup, public ::testing::WithParamInterface<PE::PathChoice> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.ready());
+        PE::setPathChoice(GetParam());
+    }
+    bool viaHelper() const { return GetParam() == PE::PathChoice::Helper; }
+    testsupport::FakeGameProcess game;
+};
+
+}  // namespace
+
+TEST_P(ProcessExplorerPaths, ConnectsReadsChainsAndDisconnects) {
+    PE::ProcessInfo info;
+    ASSERT_TRUE(PE::ConnectProcess(L"FAKEGAME.exe", info)) << log->text();
+    EXPECT_EQ(info.is64, viaHelper());
+    EXPECT_EQ(info.fileVersionMS, 0x00010002u);
+    EXPECT_EQ(info.fileVersionLS, 0x00030004u);
+    EXPECT_EQ(helperIds().empty(), !viaHelper());
+
+    EXPECT_EQ(readFloats(1, 0, L"", game.at("gameValues")), std::vector<float>{1.5f});
+    EXPECT_EQ(readFloats(1, 0, nullptr, game.at("gameValues") + 12), std::vector<float>{100.0f});
+    const std::vector<float> pair = {-2.25f, 3.125f};
+    EXPECT_EQ(readFloats(2, 1, L"", game.at("chain5"), 4), pair);
+    EXPECT_EQ(readFloats(2, 2, L"", game.at("chain4"), 8, 4), pair);
+    EXPECT_EQ(readFloats(2, 3, L"", game.at("chain3"), 8, 8, 4), pair);
+    EXPECT_EQ(readFloats(2, 1, L"FakeEngine.dll", game.at("engineNode"), 0), (std::vector<float>{42.0f, -7.5f}));
+
+    EXPECT_TRUE(readFloats(1, 1, L"fakeengine.dll", game.at("engineNode"), 0).empty());
+    EXPECT_TRUE(readFloats(1, 0, L"Missing.dll", 0).empty());
+    EXPECT_TRUE(readFloats(1, 2, L"", game.at("broken"), 8, 0).empty());
+    EXPECT_TRUE(readFloats(1, 1, L"", game.at("wild"), 0).empty());
+    EXPECT_TRUE(readFloats(1, 2, L"", game.at("wild"), 0, 0).empty());
+    EXPECT_TRUE(PE::IsProcessRunning(L"fakegame.EXE"));
+    EXPECT_FALSE(PE::IsProcessRunning(L"NoSuchGame.exe"));
+
+    EXPECT_TRUE(PE::DisconnectProcess());
+    EXPECT_TRUE(readFloats(1, 0, L"", game.at("gameValues")).empty());
+    EXPECT_FALSE(PE::ConnectProcess(L"NoSuchGame.exe", info));
+    EXPECT_EQ(log->text().find("Error"), std::string::npos) << log->text();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, ProcessExplorerPaths,
+                         ::testing::Values(PE::PathChoice::Automatic, PE::PathChoice::Helper),
+                         [](const auto& info) { return info.param == PE::PathChoice::Helper ? "Helper" : "Direct"; });
+
+TEST_F(ProcessExplorerCleanup, ReconnectingDirectlyReleasesTheEarlierHandle) {
+    testsupport::FakeGameProcess game;
+    ASSERT_TRUE(game.ready());
+    PE::ProcessInfo info;
+    ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info));
+    const int before = testsupport::handleCount(GetCurrentProcessId());
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info));
+    }
+    EXPECT_LT(testsupport::handleCount(GetCurrentProcessId()), before + 5);
+}
+
+TEST_F(ProcessExplorerCleanup, HelperIsReusedAcrossConnectsAndRestartedWhenItDied) {
+    testsupport::FakeGameProcess game;
+    ASSERT_TRUE(game.ready());
+    PE::setPathChoice(PE::PathChoice::Helper);
+    PE::ProcessInfo info;
+    ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info));
+    const std::vector<DWORD> first = helperIds();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(PE::DisconnectProcess());
+    ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info));
+    EXPECT_EQ(helperIds(), first);
+
+    killProcess(first[0]);
+    EXPECT_TRUE(readFloats(1, 0, L"", game.at("gameValues")).empty());
+    EXPECT_TRUE(log->contains("Error writing command: -2") || log->contains("Error reading result: -3")) << log->text();
+    EXPECT_FALSE(remoteProcessExplorer64Client.isOpen());
+
+    ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info)) << log->text();
+    const std::vector<DWORD> second = helperIds();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(readFloats(1, 0, L"", game.at("gameValues")), std::vector<float>{1.5f});
+}
+
+TEST_F(ProcessExplorerCleanup, HelperThatCannotStartIsReportedAndTriedAgain) {
+    testsupport::FakeGameProcess game;
+    ASSERT_TRUE(game.ready());
+    PE::setPathChoice(PE::PathChoice::Helper);
+    PE::ProcessInfo info;
+
+    PE::setHelperExecutablePath(testsupport::executableFolder() + L"NoSuchFolder\\MorvaExplorer64.exe");
+    EXPECT_FALSE(PE::ConnectProcess(L"FakeGame.exe", info));
+    EXPECT_FALSE(PE::ConnectProcess(L"FakeGame.exe", info));
+    const std::vector<std::string> lines = log->lines();
+    int reported = 0;
+    for (const std::string& line : lines) {
+        if (line.find("impossible to start MorvaExplorer64 ") != std::string::npos) {
+            ++reported;
+            // The system's error code follows.
+            const auto at = line.find("MorvaExplorer64 ") + 16;
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[at]))) << line;
+        }
+    }
+    EXPECT_EQ(reported, 2) << log->text();
+
+    // A program that ends at once in place of the helper.
+    PE::setHelperExecutablePath(testsupport::executableFolder() + L"ChannelPeer.exe");
+    EXPECT_FALSE(PE::ConnectProcess(L"FakeGame.exe", info));
+    EXPECT_EQ(log->lines().size(), lines.size() + 1);
+    EXPECT_TRUE(log->lines().back().find("impossible to start MorvaExplorer64 ") != std::string::npos) << log->text();
+}
+
+TEST_F(ProcessExplorerCleanup, ChannelThatCannotOpenIsReported) {
+    testsupport::FakeGameProcess game;
+    ASSERT_TRUE(game.ready());
+    PE::setPathChoice(PE::PathChoice::Helper);
+    // Someone else already reads the replies.
+    core::memory::SyncSharedMemoryReader squatter;
+    ASSERT_TRUE(squatter.openMemory(L"Morva642"));
+    PE::ProcessInfo info;
+    EXPECT_FALSE(PE::ConnectProcess(L"FakeGame.exe", info));
+    EXPECT_TRUE(log->contains("Failed to init Reader")) << log->text();
+    EXPECT_TRUE(log->contains("impossible to connect to MorvaExplorer64")) << log->text();
+}
+
+TEST_F(ProcessExplorerCleanup, OnlyTheHelperBesideTheProgramIsEnded) {
+    // Our helper, which serves its message loop: ended by WM_QUIT with exit code 0.
+    BackgroundChild ours(L"MorvaExplorer64.exe", L"MorvaKillTest", testsupport::executableFolder());
+    Sleep(500);
+    // A program of the same name elsewhere is not ours.
+    testsupport::TempFolder elsewhere;
+    const std::filesystem::path copy = std::filesystem::path(elsewhere.path()) / "MorvaExplorer64.exe";
+    std::filesystem::copy_file(std::filesystem::path(testsupport::executableFolder()) / "ChannelPeer.exe", copy);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION stranger{};
+    std::wstring commandLine = L"\"" + copy.wstring() + L"\" hold-reader MorvaKillTestStranger";
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &stranger));
+    Sleep(300);
+
+    PE::KillMorvaExplorer64IfExists();
+    EXPECT_EQ(ours.wait(0), 0);
+    EXPECT_EQ(WaitForSingleObject(stranger.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    // A copy at our path that has no message loop is terminated.
+    PE::setHelperExecutablePath(copy.wstring());
+    PE::KillMorvaExplorer64IfExists();
+    EXPECT_EQ(WaitForSingleObject(stranger.hProcess, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 1;
+    GetExitCodeProcess(stranger.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(stranger.hThread);
+    CloseHandle(stranger.hProcess);
+}
