@@ -14,6 +14,7 @@
 #include "helpers/explorer64/RemoteProcessExplorer64Server.h"
 #include "tests/helpers/explorer64/FakeGameProcess.h"
 #include "tests/support/BackgroundChild.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 using testsupport::BackgroundChild;
@@ -164,13 +165,26 @@ TEST_F(Explorer64Test, ConnectsByProcessNameInAnyCaseWithVersionAndBitness) {
     EXPECT_EQ(missing.fileVersionMS, 0u);
     EXPECT_FALSE(client->read(4, 0, L"", {game.at("gameValues")}).first);
 
-    // An executable without a version resource.
-    BackgroundChild unversioned(L"ChannelPeer.exe", L"hold-reader " + base + L"peer");
-    Sleep(200);
-    const ConnectProcessReply plain = client->connect(L"ChannelPeer.exe");
+    // An executable without a version resource, under a name no other test uses.
+    testsupport::TempFolder elsewhere;
+    const std::wstring unversioned = L"Unversioned" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    const std::filesystem::path copy = std::filesystem::path(elsewhere.path()) / unversioned;
+    std::filesystem::copy_file(std::filesystem::path(testsupport::executableFolder()) / "ChannelPeer.exe", copy);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION peer{};
+    std::wstring commandLine = L"\"" + copy.wstring() + L"\" hold-reader " + base + L"peer";
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &peer));
+    ASSERT_TRUE(testsupport::waitForNamedMutex(base + L"peerRM"));
+    const ConnectProcessReply plain = client->connect(unversioned.c_str());
     EXPECT_EQ(plain.ok, 1);
     EXPECT_EQ(plain.fileVersionMS, 0u);
     EXPECT_EQ(plain.fileVersionLS, 0u);
+    TerminateProcess(peer.hProcess, 0);
+    WaitForSingleObject(peer.hProcess, 5000);
+    CloseHandle(peer.hThread);
+    CloseHandle(peer.hProcess);
 }
 
 TEST_F(Explorer64Test, FollowsPointerChainsFromTheMainModuleOrANamedModule) {

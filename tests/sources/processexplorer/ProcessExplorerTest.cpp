@@ -193,7 +193,8 @@ TEST_F(ProcessExplorerCleanup, ChannelThatCannotOpenIsReported) {
 TEST_F(ProcessExplorerCleanup, OnlyTheHelperBesideTheProgramIsEnded) {
     // Our helper, which serves its message loop: ended by WM_QUIT with exit code 0.
     BackgroundChild ours(L"MorvaExplorer64.exe", L"MorvaKillTest", testsupport::executableFolder());
-    Sleep(500);
+    ASSERT_TRUE(testsupport::waitForNamedMutex(L"MorvaKillTest2WM"));
+    Sleep(200);
     // A program of the same name elsewhere is not ours.
     testsupport::TempFolder elsewhere;
     const std::filesystem::path copy = std::filesystem::path(elsewhere.path()) / "MorvaExplorer64.exe";
