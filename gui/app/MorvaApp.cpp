@@ -1,18 +1,22 @@
 #include "gui/app/MorvaApp.h"
 
 #include "core/log/Log.h"
-#include "gui/lists/ProfileFolders.h"
 #include "gui/main/KeyboardShortcut.h"
+#include "gui/profiles/ProfileFolders.h"
 
 namespace {
 HHOOK keyboardHook = nullptr;
+
+bool createDefaultFolders() {
+    return GUI::createUserProfileFolders();
+}
 
 bool isKeyDown(int key) {
     return (GetAsyncKeyState(key) & 0x8000) != 0;
 }
 }  // namespace
 
-MorvaApp::MorvaApp(bool start, bool virtualSeat) : MorvaApp(start, virtualSeat, &createUserProfileFolders) {}
+MorvaApp::MorvaApp(bool start, bool virtualSeat) : MorvaApp(start, virtualSeat, &createDefaultFolders) {}
 
 MorvaApp::MorvaApp(bool start, bool virtualSeat, FolderCreator folderCreator)
     : mainFrame(start, virtualSeat), createFolders(folderCreator) {}

@@ -5,17 +5,16 @@
 #include "core/log/Log.h"
 #include "core/thread/CriticalSectionLock.h"
 #include "engine/device/MorvaDevice.h"
-#include "gui/lists/ProfileFolders.h"
 #include "gui/main/ListBoxMessageTarget.h"
 #include "gui/main/SeatCommandTexts.h"
+#include "gui/profiles/ProfileFolders.h"
+#include "gui/profiles/ProfileImport.h"
 
 namespace GUI {
 
 namespace {
 constexpr UINT stopText = 2000;
 constexpr UINT startText = 2001;
-constexpr int sourceCount = 35;
-const wchar_t* const profilesKey = L"Software\\PeltoSystems\\MorvaManager\\Profiles";
 
 struct Tip {
     int control;
@@ -49,8 +48,9 @@ private:
 MainDialog::MainDialog(bool startFlag, bool virtualSeatFlag)
     : CDialog(resourceId),
       running(false),
-      sourceProfiles(getDefaultSourceProfilesFolder(), getUserSourceProfilesFolder()),
       morvaProfiles(getDefaultMorvaProfilesFolder(), getUserMorvaProfilesFolder()),
+      sourceListWindow(nullptr),
+      sourceProfileListWindow(nullptr),
       sourceEdit(nullptr),
       sourceCopy(nullptr),
       sourceDelete(nullptr),
@@ -89,9 +89,9 @@ MainDialog::~MainDialog() {
 }
 
 BOOL MainDialog::OnInitDialog() {
-    sources.AttachDlgItem(sourceList, GetHwnd());
-    sourceProfiles.AttachDlgItem(sourceProfileList, GetHwnd());
     morvaProfiles.AttachDlgItem(seatProfileList, GetHwnd());
+    sourceListWindow = GetDlgItem(sourceList);
+    sourceProfileListWindow = GetDlgItem(sourceProfileList);
     sourceEdit = GetDlgItem(sourceEditButton);
     sourceCopy = GetDlgItem(sourceCopyButton);
     sourceDelete = GetDlgItem(sourceDeleteButton);
@@ -107,14 +107,10 @@ BOOL MainDialog::OnInitDialog() {
     SendMessageW(seatDescriptionEdit, EM_LIMITTEXT, 256, 0);
     SendMessageW(sourceDescriptionEdit, EM_LIMITTEXT, 256, 0);
 
-    sources.fill();
     morvaProfiles.fill(L"Normal", false);
-    restoreStoredSource();
     morvaProfiles.loadFromRegistry();
-    sourceProfiles.loadFromRegistry();
-
     OnComboMorvaProfile();
-    OnComboSourceProfile();
+    SetWindowTextW(sourceDescriptionEdit, sourceProfile.description);
 
     for (HWND list : {sourceMessageList, seatMessageList}) {
         SendMessageW(list, LB_INITSTORAGE, 100, 100 * 40);
@@ -137,25 +133,6 @@ BOOL MainDialog::OnInitDialog() {
     return TRUE;
 }
 
-void MainDialog::restoreStoredSource() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, profilesKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        sources.selectSource(0);
-        return;
-    }
-    DWORD value = 0;
-    DWORD type = 0;
-    DWORD size = sizeof(value);
-    if (RegQueryValueExW(key, L"Source", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof(value)) {
-        value = 0;
-    }
-    RegCloseKey(key);
-    if (value < static_cast<DWORD>(sourceCount)) {
-        sources.selectSource(static_cast<int>(value));
-    }
-}
-
 BOOL MainDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
     const int id = LOWORD(wParam);
     const int notification = HIWORD(wParam);
@@ -164,11 +141,7 @@ BOOL MainDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
         case sourceProfileList:
         case seatProfileList:
             if (notification == CBN_SELENDOK) {
-                if (id == sourceList) {
-                    OnComboSource();
-                } else if (id == sourceProfileList) {
-                    OnComboSourceProfile();
-                } else {
+                if (id == seatProfileList) {
                     OnComboMorvaProfile();
                 }
             }
@@ -218,7 +191,6 @@ void MainDialog::OnButtonStartStop() {
     running = true;
     updateControls();
     morvaProfiles.saveToRegistry();
-    sourceProfiles.saveToRegistry();
 
     // The previous run's thread may still be returning from threadEnded: it must have
     // ended before its object goes.
@@ -272,11 +244,11 @@ void MainDialog::updateControls() {
     if (startStop != nullptr) {
         SetWindowTextW(startStop, Win32xx::LoadResourceString(isRunning ? stopText : startText).c_str());
     }
-    for (HWND control : {morvaProfiles.GetHwnd(), seatCopy, sources.GetHwnd(), sourceProfiles.GetHwnd(), sourceCopy}) {
+    for (HWND control : {morvaProfiles.GetHwnd(), seatCopy, sourceListWindow, sourceProfileListWindow, sourceCopy}) {
         enable(control, !isRunning);
     }
     const bool seatUser = !isRunning && morvaProfiles.isSelectedUserDefined();
-    const bool sourceUser = !isRunning && sourceProfiles.isSelectedUserDefined();
+    const bool sourceUser = false;
     enable(seatEdit, seatUser);
     enable(seatDelete, seatUser);
     enable(sourceEdit, sourceUser);
@@ -362,42 +334,6 @@ int MainDialog::messageBox(const wchar_t* text, UINT flags, const wchar_t* capti
 }
 
 // --- profile selection ---
-
-void MainDialog::OnComboSource() {
-    BusyScope busyScope(busy);
-    sourceProfiles.setSource(sources.getSelectedSource());
-    OnComboSourceProfile();
-    updateControls();
-}
-
-void MainDialog::OnComboSourceProfile() {
-    BusyScope busyScope(busy);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::wstring path = sourceProfiles.getSelectedPath();
-        if (path.empty()) {
-            updateControls();
-            return;
-        }
-        const std::wstring name = sourceProfiles.getSelectedName();
-        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            MORVA_LOG_WARNING("GUI::MainDialog::OnComboSourceProfile", "Profile not found: " << name);
-            writeSourceLine(quotedProfile(name) + L" not found!");
-            break;
-        }
-        if (Source::Profile::readSourceProfileFromFile(path, sourceProfile)) {
-            break;
-        }
-        MORVA_LOG_WARNING("GUI::MainDialog::OnComboSourceProfile", "Profile load error: " << name);
-        writeSourceLine(quotedProfile(name) + L" load error!");
-        if (attempt == 1) {
-            break;
-        }
-        sourceProfiles.selectFirstPredefined();
-        sourceProfiles.select(nullptr, true);
-    }
-    SetWindowTextW(sourceDescriptionEdit, sourceProfile.description);
-    updateControls();
-}
 
 void MainDialog::OnComboMorvaProfile() {
     BusyScope busyScope(busy);
@@ -516,14 +452,15 @@ void MainDialog::OnUpdateFirmware() {
 
 void MainDialog::OnImportProfiles() {
     BusyScope busyScope(busy);
+    importProfiles(GetHwnd());
 }
 
 void MainDialog::exploreUserSourceProfiles() {
-    ShellExecuteW(nullptr, L"open", getUserSourceProfilesFolder().c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+    GUI::exploreUserSourceProfiles();
 }
 
 void MainDialog::exploreUserMorvaProfiles() {
-    ShellExecuteW(nullptr, L"open", getUserMorvaProfilesFolder().c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+    GUI::exploreUserMorvaProfiles();
 }
 
 }  // namespace GUI

@@ -15,10 +15,8 @@
 #include "engine/profile/MorvaProfile_2.h"
 #include "engine/profile/SourceProfile_1.h"
 #include "gui/kit/CDialog.h"
-#include "gui/lists/MorvaProfileCombobox.h"
-#include "gui/lists/SourceCombobox.h"
-#include "gui/lists/SourceProfileCombobox.h"
 #include "gui/main/DisplayForcesDialog.h"
+#include "gui/profiles/MorvaProfileCombobox.h"
 #include "sources/interface/SourceDeviceLogger.h"
 
 namespace GUI {
@@ -63,8 +61,6 @@ public:
     void updateControls();
     void openForcesWindow();
 
-    void OnComboSource();
-    void OnComboSourceProfile();
     void OnComboMorvaProfile();
 
     void OnShowStatus();
@@ -119,13 +115,12 @@ private:
     void writeSourceLine(const std::wstring& text);
     void writeSeatLine(const std::wstring& text);
     void enable(HWND control, bool enabled);
-    void restoreStoredSource();
 
     std::atomic<bool> running;
     core::util::SharedPointer<Dispatcher::DispatcherThread> dispatcher;
-    SourceCombobox sources;
-    SourceProfileCombobox sourceProfiles;
     MorvaProfileCombobox morvaProfiles;
+    HWND sourceListWindow;
+    HWND sourceProfileListWindow;
     HWND sourceEdit;
     HWND sourceCopy;
     HWND sourceDelete;

@@ -1,6 +1,6 @@
+#include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
-#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,9 @@ private:
     sockaddr_in target{};
 };
 
-int cell(HWND forces, int id) { return _wtoi(guitest::windowText(GetDlgItem(forces, id)).c_str()); }
+int cell(HWND forces, int id) {
+    return _wtoi(guitest::windowText(GetDlgItem(forces, id)).c_str());
+}
 
 // Sends 2 s of a car whose velocity grows along one world axis, 100 datagrams a second.
 void drive(Program& program, Sender& sender, float& time, float accelerationX, float accelerationZ) {

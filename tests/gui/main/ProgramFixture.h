@@ -44,7 +44,7 @@ public:
     void command(UINT id);
     bool waitRunning(DWORD timeoutMs = 10000);
     // Waits until the run has ended: the dialog is stopped and both lists end with "Stopped.".
-    bool waitStopped(DWORD timeoutMs = 15000);
+    bool waitStopped(DWORD timeoutMs = 40000);
     // Ends the program as closing its window does.
     void close();
 

@@ -24,7 +24,7 @@ TEST(MainProgramScreenshots, RestRunAndForces) {
     ASSERT_TRUE(program.waitRunning());
     program.command(2008);
     const HWND forces = program.dialog().getForcesWindow()->GetHwnd();
-    SetWindowPos(forces, HWND_TOP, 840, 0, 0, 0, SWP_NOSIZE);
+    SetWindowPos(forces, HWND_TOP, 500, 300, 0, 0, SWP_NOSIZE);
     guitest::pumpFor(4000);
     SetForegroundWindow(program.frame());
     guitest::pumpFor(300);
