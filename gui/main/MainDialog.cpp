@@ -15,6 +15,8 @@ namespace GUI {
 namespace {
 constexpr UINT stopText = 2000;
 constexpr UINT startText = 2001;
+constexpr int sourceCount = 35;
+const wchar_t* const profilesKey = L"Software\\PeltoSystems\\MorvaManager\\Profiles";
 
 struct Tip {
     int control;
@@ -48,9 +50,8 @@ private:
 MainDialog::MainDialog(bool startFlag, bool virtualSeatFlag)
     : CDialog(resourceId),
       running(false),
+      sourceProfiles(getDefaultSourceProfilesFolder(), getUserSourceProfilesFolder()),
       morvaProfiles(getDefaultMorvaProfilesFolder(), getUserMorvaProfilesFolder()),
-      sourceListWindow(nullptr),
-      sourceProfileListWindow(nullptr),
       sourceEdit(nullptr),
       sourceCopy(nullptr),
       sourceDelete(nullptr),
@@ -89,9 +90,9 @@ MainDialog::~MainDialog() {
 }
 
 BOOL MainDialog::OnInitDialog() {
+    sources.AttachDlgItem(sourceList, GetHwnd());
+    sourceProfiles.AttachDlgItem(sourceProfileList, GetHwnd());
     morvaProfiles.AttachDlgItem(seatProfileList, GetHwnd());
-    sourceListWindow = GetDlgItem(sourceList);
-    sourceProfileListWindow = GetDlgItem(sourceProfileList);
     sourceEdit = GetDlgItem(sourceEditButton);
     sourceCopy = GetDlgItem(sourceCopyButton);
     sourceDelete = GetDlgItem(sourceDeleteButton);
@@ -107,10 +108,14 @@ BOOL MainDialog::OnInitDialog() {
     SendMessageW(seatDescriptionEdit, EM_LIMITTEXT, 256, 0);
     SendMessageW(sourceDescriptionEdit, EM_LIMITTEXT, 256, 0);
 
+    sources.fill();
     morvaProfiles.fill(L"Normal", false);
+    restoreStoredSource();
     morvaProfiles.loadFromRegistry();
+    sourceProfiles.loadFromRegistry();
+
     OnComboMorvaProfile();
-    SetWindowTextW(sourceDescriptionEdit, sourceProfile.description);
+    OnComboSourceProfile();
 
     for (HWND list : {sourceMessageList, seatMessageList}) {
         SendMessageW(list, LB_INITSTORAGE, 100, 100 * 40);
@@ -133,6 +138,25 @@ BOOL MainDialog::OnInitDialog() {
     return TRUE;
 }
 
+void MainDialog::restoreStoredSource() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, profilesKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        sources.selectSource(0);
+        return;
+    }
+    DWORD value = 0;
+    DWORD type = 0;
+    DWORD size = sizeof(value);
+    if (RegQueryValueExW(key, L"Source", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(value)) {
+        value = 0;
+    }
+    RegCloseKey(key);
+    if (value < static_cast<DWORD>(sourceCount)) {
+        sources.selectSource(static_cast<int>(value));
+    }
+}
+
 BOOL MainDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
     const int id = LOWORD(wParam);
     const int notification = HIWORD(wParam);
@@ -141,7 +165,11 @@ BOOL MainDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
         case sourceProfileList:
         case seatProfileList:
             if (notification == CBN_SELENDOK) {
-                if (id == seatProfileList) {
+                if (id == sourceList) {
+                    OnComboSource();
+                } else if (id == sourceProfileList) {
+                    OnComboSourceProfile();
+                } else {
                     OnComboMorvaProfile();
                 }
             }
@@ -191,6 +219,7 @@ void MainDialog::OnButtonStartStop() {
     running = true;
     updateControls();
     morvaProfiles.saveToRegistry();
+    sourceProfiles.saveToRegistry();
 
     // The previous run's thread may still be returning from threadEnded: it must have
     // ended before its object goes.
@@ -244,11 +273,11 @@ void MainDialog::updateControls() {
     if (startStop != nullptr) {
         SetWindowTextW(startStop, Win32xx::LoadResourceString(isRunning ? stopText : startText).c_str());
     }
-    for (HWND control : {morvaProfiles.GetHwnd(), seatCopy, sourceListWindow, sourceProfileListWindow, sourceCopy}) {
+    for (HWND control : {morvaProfiles.GetHwnd(), seatCopy, sources.GetHwnd(), sourceProfiles.GetHwnd(), sourceCopy}) {
         enable(control, !isRunning);
     }
     const bool seatUser = !isRunning && morvaProfiles.isSelectedUserDefined();
-    const bool sourceUser = false;
+    const bool sourceUser = !isRunning && sourceProfiles.isSelectedUserDefined();
     enable(seatEdit, seatUser);
     enable(seatDelete, seatUser);
     enable(sourceEdit, sourceUser);
@@ -334,6 +363,42 @@ int MainDialog::messageBox(const wchar_t* text, UINT flags, const wchar_t* capti
 }
 
 // --- profile selection ---
+
+void MainDialog::OnComboSource() {
+    BusyScope busyScope(busy);
+    sourceProfiles.setSource(sources.getSelectedSource());
+    OnComboSourceProfile();
+    updateControls();
+}
+
+void MainDialog::OnComboSourceProfile() {
+    BusyScope busyScope(busy);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::wstring path = sourceProfiles.getSelectedPath();
+        if (path.empty()) {
+            updateControls();
+            return;
+        }
+        const std::wstring name = sourceProfiles.getSelectedName();
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            MORVA_LOG_WARNING("GUI::MainDialog::OnComboSourceProfile", "Profile not found: " << name);
+            writeSourceLine(quotedProfile(name) + L" not found!");
+            break;
+        }
+        if (Source::Profile::readSourceProfileFromFile(path, sourceProfile)) {
+            break;
+        }
+        MORVA_LOG_WARNING("GUI::MainDialog::OnComboSourceProfile", "Profile load error: " << name);
+        writeSourceLine(quotedProfile(name) + L" load error!");
+        if (attempt == 1) {
+            break;
+        }
+        sourceProfiles.selectFirstPredefined();
+        sourceProfiles.select(nullptr, true);
+    }
+    SetWindowTextW(sourceDescriptionEdit, sourceProfile.description);
+    updateControls();
+}
 
 void MainDialog::OnComboMorvaProfile() {
     BusyScope busyScope(busy);
@@ -452,7 +517,11 @@ void MainDialog::OnUpdateFirmware() {
 
 void MainDialog::OnImportProfiles() {
     BusyScope busyScope(busy);
-    importProfiles(GetHwnd());
+    if (importProfiles(GetHwnd()) > 0) {
+        sourceProfiles.readAllProfiles();
+        sourceProfiles.select(nullptr, true);
+        OnComboSourceProfile();
+    }
 }
 
 void MainDialog::exploreUserSourceProfiles() {

@@ -17,6 +17,8 @@
 #include "gui/kit/CDialog.h"
 #include "gui/main/DisplayForcesDialog.h"
 #include "gui/profiles/MorvaProfileCombobox.h"
+#include "gui/profiles/SourceCombobox.h"
+#include "gui/profiles/SourceProfileCombobox.h"
 #include "sources/interface/SourceDeviceLogger.h"
 
 namespace GUI {
@@ -61,6 +63,8 @@ public:
     void updateControls();
     void openForcesWindow();
 
+    void OnComboSource();
+    void OnComboSourceProfile();
     void OnComboMorvaProfile();
 
     void OnShowStatus();
@@ -115,12 +119,13 @@ private:
     void writeSourceLine(const std::wstring& text);
     void writeSeatLine(const std::wstring& text);
     void enable(HWND control, bool enabled);
+    void restoreStoredSource();
 
     std::atomic<bool> running;
     core::util::SharedPointer<Dispatcher::DispatcherThread> dispatcher;
+    SourceCombobox sources;
+    SourceProfileCombobox sourceProfiles;
     MorvaProfileCombobox morvaProfiles;
-    HWND sourceListWindow;
-    HWND sourceProfileListWindow;
     HWND sourceEdit;
     HWND sourceCopy;
     HWND sourceDelete;
