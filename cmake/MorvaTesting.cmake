@@ -14,14 +14,15 @@ if(WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-exec.sh)
 endif()
 
-# morva_add_test(NAME name SOURCES ... [LIBS ...] [SERIAL] [TIMEOUT seconds])
+# morva_add_test(NAME name SOURCES ... [LIBS ...] [SERIAL] [EXCLUSIVE] [TIMEOUT seconds])
 # SERIAL: the tests use fixed kernel-object names or ports and must not run alongside
-# other SERIAL tests.
+# other SERIAL tests. EXCLUSIVE: the tests need the shared screen and cursor to themselves
+# and run while nothing else runs.
 function(morva_add_test)
   if(MORVA_FUZZ_ONLY)
     return()
   endif()
-  cmake_parse_arguments(T "SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL;EXCLUSIVE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   if(NOT T_TIMEOUT)
@@ -30,6 +31,9 @@ function(morva_add_test)
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_SERIAL)
     list(APPEND props RESOURCE_LOCK morva_named_objects)
+  endif()
+  if(T_EXCLUSIVE)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ${props})
