@@ -8,9 +8,7 @@
 
 namespace core::util {
 
-namespace {
-
-std::int64_t readFrequency() {
+std::int64_t PerformanceTimer::readFrequency() {
 #ifdef _WIN32
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
@@ -20,7 +18,7 @@ std::int64_t readFrequency() {
 #endif
 }
 
-std::int64_t readCounter() {
+std::int64_t PerformanceTimer::readCounter() {
 #ifdef _WIN32
     LARGE_INTEGER c;
     QueryPerformanceCounter(&c);
@@ -30,8 +28,6 @@ std::int64_t readCounter() {
         .count();
 #endif
 }
-
-}  // namespace
 
 PerformanceTimer::PerformanceTimer() : frequency(readFrequency()), lastCount(readCounter()) {}
 

@@ -14,6 +14,10 @@ public:
     // The counter now, in seconds.
     double getTime() const;
 
+    // The raw performance counter and its counts per second.
+    static std::int64_t readCounter();
+    static std::int64_t readFrequency();
+
 private:
     std::int64_t frequency;
     std::int64_t lastCount;
