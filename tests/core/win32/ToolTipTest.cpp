@@ -52,9 +52,7 @@ TEST(ToolTip, CreatesATopmostBalloonAndRegistersEveryTool) {
     EXPECT_FALSE(::IsWindow(tip));  // destroyed with its dialog
 }
 
-// Showing a tip needs hover events that a fresh Xvfb desktop does not always deliver;
-// run it by hand with --gtest_also_run_disabled_tests.
-TEST(ToolTip, DISABLED_ShowsTheStringTableTextOnHover) {
+TEST(ToolTip, ShowsTheStringTableTextOnHover) {
     guitest::GdiPlusSession gdiplus;
     TipDialog dialog;
     HWND window = dialog.DoModeless(nullptr);
@@ -73,12 +71,25 @@ TEST(ToolTip, DISABLED_ShowsTheStringTableTextOnHover) {
     RECT r{};
     ::GetWindowRect(button, &r);
     HWND tip = dialog.tip.GetHwnd();
-    int step = 0;
+    // The mouse goes through the input queue, as a real one does. Every move restarts the
+    // tip's 300 ms delay, so the cursor rests on the button between nudges.
+    const int screenW = ::GetSystemMetrics(SM_CXSCREEN);
+    const int screenH = ::GetSystemMetrics(SM_CYSCREEN);
+    auto moveTo = [&](int x, int y) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = (x * 65535 + screenW / 2) / (screenW - 1);
+        input.mi.dy = (y * 65535 + screenH / 2) / (screenH - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &input, sizeof(input));
+    };
+    ULONGLONG nextNudge = 0;
+    int nudges = 0;
     bool shown = guitest::pumpUntil(
         [&] {
-            if (step++ % 20 == 0) {
-                ::SetCursorPos(r.left + 3 + (step / 20) % 2, r.top + 3);
-                ::SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            if (::GetTickCount64() >= nextNudge) {
+                moveTo((r.left + r.right) / 2 + nudges++ % 2, (r.top + r.bottom) / 2);
+                nextNudge = ::GetTickCount64() + 1000;
             }
             return ::IsWindowVisible(tip) != FALSE;
         },
