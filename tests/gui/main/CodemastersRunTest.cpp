@@ -1,14 +1,13 @@
 #include <windows.h>
-#include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 
 #include "gui/main/DisplayForcesDialog.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
+#include "tests/sources/udp/UdpTestSender.h"
 
 namespace {
 
@@ -30,46 +29,24 @@ struct Datagram {
     }
 };
 
-class Sender {
-public:
-    explicit Sender(unsigned short port) {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        socketHandle = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        target.sin_family = AF_INET;
-        target.sin_port = htons(port);
-        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    }
-    ~Sender() {
-        closesocket(socketHandle);
-        WSACleanup();
-    }
-    void send(const Datagram& datagram) {
-        sendto(socketHandle, reinterpret_cast<const char*>(datagram.values), sizeof(datagram.values), 0,
-               reinterpret_cast<const sockaddr*>(&target), sizeof(target));
-    }
-
-private:
-    SOCKET socketHandle;
-    sockaddr_in target{};
-};
-
 int cell(HWND forces, int id) {
     return _wtoi(guitest::windowText(GetDlgItem(forces, id)).c_str());
 }
 
 // Sends 2 s of a car whose velocity grows along one world axis, 100 datagrams a second.
-void drive(Program& program, Sender& sender, float& time, float accelerationX, float accelerationZ) {
+void drive(testsupport::UdpTestSender& sender, std::uint16_t port, float& time, float accelerationX,
+           float accelerationZ) {
     float vx = 0.0f;
     float vz = -20.0f;
     for (int i = 0; i < 200; ++i) {
         time += 0.01f;
         vx += accelerationX * 0.01f;
         vz += accelerationZ * 0.01f;
-        sender.send(Datagram(time, vx, vz));
+        const Datagram datagram(time, vx, vz);
+        sender.send("127.0.0.1", port, reinterpret_cast<const std::uint8_t*>(datagram.values),
+                    sizeof(datagram.values));
         guitest::pumpFor(10);
     }
-    (void)program;
 }
 
 TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
@@ -88,10 +65,11 @@ TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
     ASSERT_TRUE(program.waitRunning());
     guitest::pumpFor(1500);  // the first reconnect pass
 
-    Sender sender(program.dialog().getSourceProfile().port);
+    testsupport::UdpTestSender sender;
+    const std::uint16_t port = program.dialog().getSourceProfile().port;
     float time = 1.0f;
     // Accelerating toward the car's right (world +x): the force on the driver is to the left.
-    drive(program, sender, time, 6.0f, 0.0f);
+    drive(sender, port, time, 6.0f, 0.0f);
     EXPECT_GT(cell(forces, 1006), 0) << "trajectory Left";
     EXPECT_EQ(0, cell(forces, 1009)) << "trajectory Right";
     EXPECT_LT(window->getBar(0).getValue(), 0.0f);
@@ -101,7 +79,7 @@ TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
         EXPECT_EQ(L"0", guitest::windowText(GetDlgItem(forces, id))) << id;
     }
     // Braking (the speed along the car's forward axis, world -z, falls): pushed to the front.
-    drive(program, sender, time, 0.0f, 6.0f);
+    drive(sender, port, time, 0.0f, 6.0f);
     EXPECT_GT(cell(forces, 1011), 0) << "trajectory Front";
     EXPECT_EQ(0, cell(forces, 1012)) << "trajectory Back";
 
