@@ -4,14 +4,16 @@
 
 #include "core/log/Log.h"
 #include "core/util/StringConversion.h"
+#include "engine/profile/ProfileFile.h"
 #include "engine/profile/ProfileValues.h"
 
 namespace Morva::Profile {
 
 namespace {
 
-const char* const fileType = "Morva Profile";
 constexpr int fileVersion = 2;
+const ProfileFile profileFile{"Morva Profile", fileVersion, "Morva::Profile::writeMorvaProfileToFile",
+                              "Morva::Profile::readMorvaProfileFromFile"};
 const wchar_t* const defaultDescription = L"Default values. Should be edited before use.";
 
 }  // namespace
@@ -91,57 +93,32 @@ void convertMorvaProfile(const MorvaProfile_1& source, MorvaProfile_2& target) {
 }
 
 bool writeMorvaProfileToFile(const std::wstring& path, const MorvaProfile_2& profile) {
-    using namespace core::util;
-    // A document embeds a large memory pool: keep it off the stack.
-    auto doc = std::make_unique<XMLDocument>();
-    createXMLDoc(*doc, XMLFileInfo{fileType, fileVersion});
-    XMLNode* root = doc->first_node(rootElementName);
-    if (root == nullptr || !profile.writeToXMLDoc(root)) {
-        MORVA_LOG_WARNING(
-            "Morva::Profile::writeMorvaProfileToFile",
-            "Error converting Morva Profile as XML document before saving: " << convertWStringToString(path));
-        return false;
-    }
-    if (!writeXMLDocToFile(*doc, path)) {
-        MORVA_LOG_WARNING("Morva::Profile::writeMorvaProfileToFile",
-                          "Error saving Morva Profile as XML: " << convertWStringToString(path));
-        return false;
-    }
-    return true;
+    return profileFile.write(path, [&](core::util::XMLNode* root) { return profile.writeToXMLDoc(root); });
 }
 
 bool readMorvaProfileFromFile(const std::wstring& path, MorvaProfile_2& profile) {
     using namespace core::util;
-    const char* const location = "Morva::Profile::readMorvaProfileFromFile";
+    const char* const location = profileFile.readLocation;
     const std::string narrowPath = convertWStringToString(path);
     auto doc = std::make_unique<XMLDocument>();
     XMLTextBuffer buffer;
-    if (!readXMLDocFromFile(*doc, path, buffer)) {
-        MORVA_LOG_WARNING(location, "Error reading XML file: " << narrowPath);
-        return false;
-    }
-    XMLFileInfo info;
-    if (!readXMLDocTypeAndVersion(*doc, info)) {
-        MORVA_LOG_WARNING(location, "File info missing: " << narrowPath);
-        return false;
-    }
-    if (info.type != fileType) {
-        MORVA_LOG_WARNING(location, "Wrong file Type: " << info.type << " found in: " << narrowPath);
+    int version = 0;
+    if (!profileFile.open(path, *doc, buffer, version)) {
         return false;
     }
     const XMLNode* root = doc->first_node(rootElementName);
     // Read into a copy, so that a failure leaves the caller's profile as it was.
     MorvaProfile_2 result = profile;
-    if (info.version == fileVersion) {
+    if (version == fileVersion) {
         if (!result.readFromXMLDoc(root)) {
             MORVA_LOG_WARNING(location, "Unable to read properly the profile from: " << narrowPath);
             return false;
         }
     } else {
-        MORVA_LOG_WARNING(location, "Wrong file Version: " << info.version << " found in: " << narrowPath);
+        MORVA_LOG_WARNING(location, "Wrong file Version: " << version << " found in: " << narrowPath);
         MORVA_LOG_WARNING(location, "Attempt to convert");
-        if (info.version != 1) {
-            MORVA_LOG_WARNING(location, "Unsupported Version: " << info.version << " found in: " << narrowPath);
+        if (version != 1) {
+            MORVA_LOG_WARNING(location, "Unsupported Version: " << version << " found in: " << narrowPath);
             return false;
         }
         // Missing or out-of-range elements of an old file are no error: the defaults stay,

@@ -5,6 +5,7 @@
 
 #include "core/log/Log.h"
 #include "core/util/StringConversion.h"
+#include "engine/profile/ProfileFile.h"
 #include "engine/profile/ProfileValues.h"
 #include "sources/factory/SourceIds.h"
 
@@ -15,8 +16,9 @@ using namespace core::util;
 
 namespace {
 
-const char* const fileType = "Source Profile";
 constexpr int fileVersion = 1;
+const Morva::Profile::ProfileFile profileFile{"Source Profile", fileVersion, "Source::Profile::writeSourceProfileToFile",
+                                              "Source::Profile::readSourceProfileFromFile"};
 const wchar_t* const defaultDescription = L"Default Source Profile. Should be edited before use.";
 const char* const groupComments[3] = {"Trajectory", "Handling", "Attitude"};
 const char* const axisListName = "input_4_2";
@@ -351,46 +353,22 @@ void copySourceProfile(const SourceProfile_1& source, SourceProfile_1& target) {
 }
 
 bool writeSourceProfileToFile(const std::wstring& path, const SourceProfile_1& profile) {
-    // A document embeds a large memory pool: keep it off the stack.
-    auto doc = std::make_unique<XMLDocument>();
-    createXMLDoc(*doc, XMLFileInfo{fileType, fileVersion});
-    XMLNode* root = doc->first_node(rootElementName);
-    if (root == nullptr || !profile.writeToXMLDoc(root)) {
-        MORVA_LOG_WARNING(
-            "Source::Profile::writeSourceProfileToFile",
-            "Error converting Source Profile as XML document before saving: " << convertWStringToString(path));
-        return false;
-    }
-    if (!writeXMLDocToFile(*doc, path)) {
-        MORVA_LOG_WARNING("Source::Profile::writeSourceProfileToFile",
-                          "Error saving Source Profile as XML: " << convertWStringToString(path));
-        return false;
-    }
-    return true;
+    return profileFile.write(path, [&](XMLNode* root) { return profile.writeToXMLDoc(root); });
 }
 
 bool readSourceProfileFromFile(const std::wstring& path, SourceProfile_1& profile) {
-    const char* const location = "Source::Profile::readSourceProfileFromFile";
+    const char* const location = profileFile.readLocation;
     const std::string narrowPath = convertWStringToString(path);
     auto doc = std::make_unique<XMLDocument>();
     XMLTextBuffer buffer;
-    if (!readXMLDocFromFile(*doc, path, buffer)) {
-        MORVA_LOG_WARNING(location, "Error reading XML file: " << narrowPath);
+    int version = 0;
+    if (!profileFile.open(path, *doc, buffer, version)) {
         return false;
     }
-    XMLFileInfo info;
-    if (!readXMLDocTypeAndVersion(*doc, info)) {
-        MORVA_LOG_WARNING(location, "File info missing: " << narrowPath);
-        return false;
-    }
-    if (info.type != fileType) {
-        MORVA_LOG_WARNING(location, "Wrong file Type: " << info.type << " found in: " << narrowPath);
-        return false;
-    }
-    if (info.version != fileVersion) {
-        MORVA_LOG_WARNING(location, "Wrong file Version: " << info.version << " found in: " << narrowPath);
+    if (version != fileVersion) {
+        MORVA_LOG_WARNING(location, "Wrong file Version: " << version << " found in: " << narrowPath);
         MORVA_LOG_WARNING(location, "Attempt to convert");
-        MORVA_LOG_WARNING(location, "Unsupported Version: " << info.version << " found in: " << narrowPath);
+        MORVA_LOG_WARNING(location, "Unsupported Version: " << version << " found in: " << narrowPath);
         return false;
     }
     // Read into a separate record, so that a failure leaves the caller's profile as it was.

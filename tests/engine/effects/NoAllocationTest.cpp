@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-#ifdef _WIN32
-#include <malloc.h>
-#endif
+#include <cmath>
 
 #include "core/filter/FullAdjuster.h"
 #include "core/filter/TrajectoryDerivativeFilter.h"
@@ -13,72 +8,7 @@
 #include "core/filter/VectorFullAdjuster.h"
 #include "engine/effects/FXAircraft.h"
 #include "engine/effects/FXTruck.h"
-
-// Every allocation of this program goes through here and is counted.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1);
-    const std::size_t a = static_cast<std::size_t>(align);
-#ifdef _WIN32
-    void* p = _aligned_malloc(size == 0 ? 1 : size, a);
-#else
-    void* p = std::aligned_alloc(a, (size + a - 1) / a * a + a);
-#endif
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-
-namespace {
-void freeAligned(void* p) {
-#ifdef _WIN32
-    _aligned_free(p);
-#else
-    std::free(p);
-#endif
-}
-}  // namespace
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    freeAligned(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    freeAligned(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    freeAligned(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    freeAligned(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 using core::matrix::GPVector3;
 
@@ -95,7 +25,7 @@ TEST(ForceChainAllocation, TickPathsAllocateNothing) {
     Source::FX::FXAircraft aircraft;
     Source::FX::FXTruck truck;
 
-    const long before = allocations.load();
+    const long before = testsupport::allocationCount();
     for (int i = 0; i < 2000; ++i) {
         const float t = 1.0f + 0.01f * static_cast<float>(i);
         const GPVector3 x(std::sin(t), std::cos(3.0f * t), 0.1f * t);
@@ -108,11 +38,11 @@ TEST(ForceChainAllocation, TickPathsAllocateNothing) {
         truck.update(20.0f, 3000.0f, 6000.0f);
         truck.refresh();
     }
-    const long during = allocations.load() - before;
+    const long during = testsupport::allocationCount() - before;
     // The counter does see allocations.
     int* volatile probe = new int(1);
     delete probe;
-    const long withOne = allocations.load() - before;
+    const long withOne = testsupport::allocationCount() - before;
     EXPECT_EQ(during, 0);
     EXPECT_EQ(withOne, during + 1);
 }

@@ -2,40 +2,11 @@
 // executable counts every global allocation while build runs.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 
 #include "engine/force/ForceBuilder.h"
 #include "tests/engine/force/ForceBuilderFixtures.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -47,7 +18,7 @@ TEST(ForceBuilderAllocationTest, BuildAllocatesNothing) {
     std::uniform_real_distribution<float> value(-2.0f, 2.0f);
     Source::SourceOutput record;
     record.valid = true;
-    const long before = allocations.load();
+    const long before = testsupport::allocationCount();
     for (int i = 0; i < 2000; ++i) {
         record.trajectory.set(value(random), value(random), value(random));
         record.handling.set(value(random), value(random), value(random));
@@ -55,7 +26,7 @@ TEST(ForceBuilderAllocationTest, BuildAllocatesNothing) {
         builder->build(record);
     }
     builder->reset();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testsupport::allocationCount() - before, 0);
     delete builder;
 }
 
