@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-  wine64 xvfb imagemagick x11-apps
+  wine64 fonts-wine xvfb imagemagick x11-apps
   librapidxml-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

@@ -51,6 +51,13 @@ if [ ! -f "$WINEPREFIX/.morva-ready" ]; then
   "$server" -w
   touch "$WINEPREFIX/.morva-ready"
 fi
+# Dialogs are laid out in units of their font: with Wine's Tahoma in the prefix they get
+# the sizes they have on Windows, not those of a wider Linux fallback font.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ ! -f "$fonts/tahoma.ttf" ] && [ -d /usr/share/wine/fonts ]; then
+  mkdir -p "$fonts"
+  cp /usr/share/wine/fonts/*.ttf "$fonts/"
+fi
 
 # As root the server gets a network namespace of its own: the test run's ports are private.
 if [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then

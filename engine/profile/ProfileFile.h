@@ -10,8 +10,8 @@ namespace Morva::Profile {
 // The typed, versioned XML file both kinds of profile are saved in. Every failure is logged
 // at the given location with the file's path and reported as false.
 struct ProfileFile {
-    const char* type;     // "Morva Profile", "Source Profile"
-    int version;          // the version this program writes
+    const char* type;  // "Morva Profile", "Source Profile"
+    int version;       // the version this program writes
     const char* writeLocation;
     const char* readLocation;
 

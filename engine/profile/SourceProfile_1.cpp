@@ -17,7 +17,8 @@ using namespace core::util;
 namespace {
 
 constexpr int fileVersion = 1;
-const Morva::Profile::ProfileFile profileFile{"Source Profile", fileVersion, "Source::Profile::writeSourceProfileToFile",
+const Morva::Profile::ProfileFile profileFile{"Source Profile", fileVersion,
+                                              "Source::Profile::writeSourceProfileToFile",
                                               "Source::Profile::readSourceProfileFromFile"};
 const wchar_t* const defaultDescription = L"Default Source Profile. Should be edited before use.";
 const char* const groupComments[3] = {"Trajectory", "Handling", "Attitude"};

@@ -43,8 +43,7 @@ void drive(testsupport::UdpTestSender& sender, std::uint16_t port, float& time, 
         vx += accelerationX * 0.01f;
         vz += accelerationZ * 0.01f;
         const Datagram datagram(time, vx, vz);
-        sender.send("127.0.0.1", port, reinterpret_cast<const std::uint8_t*>(datagram.values),
-                    sizeof(datagram.values));
+        sender.send("127.0.0.1", port, reinterpret_cast<const std::uint8_t*>(datagram.values), sizeof(datagram.values));
         guitest::pumpFor(10);
     }
 }

@@ -15,22 +15,28 @@ using maintest::Program;
 TEST(MainProgramScreenshots, RestRunAndForces) {
     guitest::GdiPlusSession gdiplus;
     const std::wstring folder = guitest::screenshotFolder();
-    Program program;
+    // A simulator whose source and predefined profile ship with the program.
+    Program program({false, true, true, [] {
+                         const DWORD source = 9;  // "F1 2010-19"
+                         guitest::writeRegistryValue(HKEY_CURRENT_USER,
+                                                     L"Software\\PeltoSystems\\MorvaManager\\Profiles", L"Source",
+                                                     REG_DWORD, &source, sizeof(source));
+                     }});
     SetForegroundWindow(program.frame());
     guitest::pumpFor(500);
     EXPECT_TRUE(guitest::saveWindowPng(program.frame(), folder + L"main-window.png"));
 
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
     ASSERT_TRUE(program.waitRunning());
-    program.command(2008);
-    const HWND forces = program.dialog().getForcesWindow()->GetHwnd();
-    SetWindowPos(forces, HWND_TOP, 500, 300, 0, 0, SWP_NOSIZE);
-    guitest::pumpFor(4000);
+    guitest::pumpFor(2000);
     SetForegroundWindow(program.frame());
     guitest::pumpFor(300);
     EXPECT_TRUE(guitest::saveWindowPng(program.frame(), folder + L"main-window-running.png"));
+
+    program.command(2008);
+    const HWND forces = program.dialog().getForcesWindow()->GetHwnd();
     SetForegroundWindow(forces);
-    guitest::pumpFor(300);
+    guitest::pumpFor(3000);
     EXPECT_TRUE(guitest::saveWindowPng(forces, folder + L"forces-window.png"));
 
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);

@@ -60,7 +60,8 @@ TEST(XPlaneEndToEnd, BankedTurnPressesTowardsTheLowWing) {
     // The profiles a user gets when picking X-Plane.
     const std::wstring folder = core::util::getExecutableFolder();
     Source::Profile::SourceProfile_1 sourceProfile;
-    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(folder + L"DefaultSourceProfiles\\X-Plane.spr", sourceProfile));
+    ASSERT_TRUE(
+        Source::Profile::readSourceProfileFromFile(folder + L"DefaultSourceProfiles\\X-Plane.spr", sourceProfile));
     ASSERT_EQ(sourceProfile.simid, 20);
     Morva::Profile::MorvaProfile_2 seatProfile;
     ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(folder + L"DefaultMorvaProfiles\\Normal.mpr", seatProfile));

@@ -28,9 +28,12 @@ struct PredefinedSource {
 // told otherwise; the X-Plane plug-in sends to 10001.
 constexpr std::uint16_t codemastersPort = 20777;
 const std::vector<PredefinedSource> predefinedSources = {
-    {Source::SourceId::Dirt, codemastersPort},      {Source::SourceId::F1, codemastersPort},
-    {Source::SourceId::XPlane, 10001},              {Source::SourceId::F12020, codemastersPort},
-    {Source::SourceId::DirtRally, codemastersPort}, {Source::SourceId::F12023, codemastersPort},
+    {Source::SourceId::Dirt, codemastersPort},
+    {Source::SourceId::F1, codemastersPort},
+    {Source::SourceId::XPlane, 10001},
+    {Source::SourceId::F12020, codemastersPort},
+    {Source::SourceId::DirtRally, codemastersPort},
+    {Source::SourceId::F12023, codemastersPort},
 };
 
 // Named after the simulator; the three force groups on, and the effects where the source
