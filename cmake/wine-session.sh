@@ -51,6 +51,16 @@ if [ ! -f "$WINEPREFIX/.morva-ready" ]; then
   "$server" -w
   touch "$WINEPREFIX/.morva-ready"
 fi
+# On our own virtual display no window manager runs: windows are left unmanaged there, or
+# the X11 driver waits two seconds on every visible top-level window it destroys. On a
+# desktop with a window manager it manages them as usual.
+managed=Y
+[ -n "$xvfb_pid" ] && managed=N
+if [ "$(cat "$WINEPREFIX/.morva-managed" 2>/dev/null)" != "$managed" ]; then
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$managed" /f >/dev/null 2>&1
+  "$server" -w
+  echo "$managed" >"$WINEPREFIX/.morva-managed"
+fi
 # Dialogs are laid out in units of their font: with Wine's Tahoma in the prefix they get
 # the sizes they have on Windows, not those of a wider Linux fallback font.
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
@@ -69,5 +79,15 @@ server_pid=$!
 sleep 0.3
 # Warm-up: the services started by the first program must not hold the caller's pipes.
 "$wine" wineboot </dev/null >/dev/null 2>&1 || true
+# Likewise the desktop process, which the first program with a window starts: the build's
+# keeper starts it here and keeps it up until the server stops.
+keeper="$build_dir/bin/desktop_keeper.exe"
+if [ -f "$keeper" ]; then
+  setsid "$wine" "$keeper" </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 50); do
+    pgrep -f 'explorer.exe /desktop' >/dev/null && break
+    sleep 0.1
+  done
+fi
 
 "$@"
