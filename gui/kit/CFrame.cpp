@@ -1,28 +1,13 @@
 #include "gui/kit/CFrame.h"
 
+#include "gui/kit/RegistryValue.h"
+
 namespace Win32xx {
 
 namespace {
 
 std::wstring settingsKey(const std::wstring& keyName) {
     return L"Software\\" + keyName + L"\\Frame Settings";
-}
-
-bool readDword(HKEY key, const wchar_t* name, DWORD& value) {
-    DWORD type = 0;
-    DWORD data = 0;
-    DWORD size = sizeof(data);
-    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof(data)) {
-        return false;
-    }
-    value = data;
-    return true;
-}
-
-bool writeDword(HKEY key, const wchar_t* name, DWORD value) {
-    return ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
-           ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -43,10 +28,10 @@ bool CFrame::LoadRegistrySettings(const std::wstring& name) {
         return false;
     }
     DWORD top = 0, left = 0, width = 0, height = 0, statusBar = 0, toolBar = 0;
-    bool complete = readDword(key, L"Top", top) && readDword(key, L"Left", left) && readDword(key, L"Width", width) &&
-                    readDword(key, L"Height", height);
-    readDword(key, L"Statusbar", statusBar);
-    readDword(key, L"Toolbar", toolBar);
+    bool complete = ReadRegistryDword(key, L"Top", top) && ReadRegistryDword(key, L"Left", left) &&
+                    ReadRegistryDword(key, L"Width", width) && ReadRegistryDword(key, L"Height", height);
+    ReadRegistryDword(key, L"Statusbar", statusBar);
+    ReadRegistryDword(key, L"Toolbar", toolBar);
     ::RegCloseKey(key);
     if (!complete) {
         return false;
@@ -74,11 +59,11 @@ bool CFrame::SaveRegistrySettings() {
                           KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return false;
     }
-    bool written = writeDword(key, L"Top", static_cast<DWORD>(r.top)) &&
-                   writeDword(key, L"Left", static_cast<DWORD>(r.left)) &&
-                   writeDword(key, L"Width", static_cast<DWORD>(r.right - r.left)) &&
-                   writeDword(key, L"Height", static_cast<DWORD>(r.bottom - r.top)) &&
-                   writeDword(key, L"Statusbar", 0) && writeDword(key, L"Toolbar", 0);
+    bool written = WriteRegistryDword(key, L"Top", static_cast<DWORD>(r.top)) &&
+                   WriteRegistryDword(key, L"Left", static_cast<DWORD>(r.left)) &&
+                   WriteRegistryDword(key, L"Width", static_cast<DWORD>(r.right - r.left)) &&
+                   WriteRegistryDword(key, L"Height", static_cast<DWORD>(r.bottom - r.top)) &&
+                   WriteRegistryDword(key, L"Statusbar", 0) && WriteRegistryDword(key, L"Toolbar", 0);
     ::RegCloseKey(key);
     return written;
 }

@@ -51,22 +51,6 @@ bool readRegistryText(HKEY key, const wchar_t* name, std::wstring& value) {
     return true;
 }
 
-void writeRegistryDword(HKEY key, const wchar_t* name, DWORD value) {
-    ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-}
-
-bool readRegistryDword(HKEY key, const wchar_t* name, DWORD& value) {
-    DWORD data = 0;
-    DWORD type = REG_NONE;
-    DWORD size = sizeof(data);
-    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof(data)) {
-        return false;
-    }
-    value = data;
-    return true;
-}
-
 std::wstring entryRegistryText(const ProfileEntry& entry) {
     return entryLineText(entry);
 }

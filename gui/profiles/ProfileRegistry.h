@@ -21,9 +21,6 @@ void writeRegistryText(HKEY key, const wchar_t* name, const std::wstring& value)
 // A REG_SZ of at most 1024 bytes, taken up to the byte count returned (or an embedded
 // null). A missing value, another type, an odd size or a longer value: false.
 bool readRegistryText(HKEY key, const wchar_t* name, std::wstring& value);
-void writeRegistryDword(HKEY key, const wchar_t* name, DWORD value);
-// A REG_DWORD of 4 bytes; anything else: false.
-bool readRegistryDword(HKEY key, const wchar_t* name, DWORD& value);
 
 // The stored form of a remembered entry: the line prefix then the name.
 std::wstring entryRegistryText(const ProfileEntry& entry);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/kit/RegistryValue.h"
 #include "gui/profiles/ProfileListFont.h"
 #include "gui/profiles/ProfileRegistry.h"
 #include "sources/factory/SourceIds.h"
@@ -66,7 +67,8 @@ void SourceCombobox::loadFromRegistry() {
     DWORD source = 0;
     HKEY key = openProfilesKeyForReading();
     if (key != nullptr) {
-        if (!readRegistryDword(key, L"Source", source) || source >= static_cast<DWORD>(Source::sourceIdCount)) {
+        if (!Win32xx::ReadRegistryDword(key, L"Source", source) ||
+            source >= static_cast<DWORD>(Source::sourceIdCount)) {
             source = 0;  // an unusable value counts as none
         }
         ::RegCloseKey(key);

@@ -5,6 +5,7 @@
 #include "core/log/Log.h"
 #include "core/util/FileUtil.h"
 #include "engine/profile/SourceProfile_1.h"
+#include "gui/kit/RegistryValue.h"
 #include "gui/profiles/ProfileListFont.h"
 #include "gui/profiles/ProfileRegistry.h"
 
@@ -188,7 +189,7 @@ void SourceProfileCombobox::saveToRegistry() {
     if (key == nullptr) {
         return;
     }
-    writeRegistryDword(key, L"Source", static_cast<DWORD>(currentSource));
+    Win32xx::WriteRegistryDword(key, L"Source", static_cast<DWORD>(currentSource));
     for (int32_t id = 0; id < sourceCount; ++id) {
         std::wstring name = L"SourceProfileForSource" + std::to_wstring(id);
         writeRegistryText(key, name.c_str(), entryRegistryText(remembered[static_cast<size_t>(id)]));
@@ -204,7 +205,7 @@ void SourceProfileCombobox::loadFromRegistry() {
         return;
     }
     DWORD source = 0;
-    if (!readRegistryDword(key, L"Source", source) || source >= static_cast<DWORD>(sourceCount)) {
+    if (!Win32xx::ReadRegistryDword(key, L"Source", source) || source >= static_cast<DWORD>(sourceCount)) {
         source = 0;  // an unusable value counts as none
     }
     for (int32_t id = 0; id < sourceCount; ++id) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/kit/RegistryValue.h"
 #include "gui/profiles/ProfileNames.h"
 #include "gui/profiles/ProfileRegistry.h"
 #include "tests/gui/harness/GuiDriver.h"
@@ -102,9 +103,9 @@ TEST(ProfileRegistry, TextIsWrittenWithoutTerminatorAndReadByItsByteCount) {
         EXPECT_EQ(text, L"unchanged");
     }
     DWORD value = 0;
-    EXPECT_TRUE(GUI::readRegistryDword(key, L"number", value));
+    EXPECT_TRUE(Win32xx::ReadRegistryDword(key, L"number", value));
     EXPECT_EQ(value, 7u);
-    EXPECT_FALSE(GUI::readRegistryDword(key, L"odd", value));
+    EXPECT_FALSE(Win32xx::ReadRegistryDword(key, L"odd", value));
     ::RegCloseKey(key);
 }
 
