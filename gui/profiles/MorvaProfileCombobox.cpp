@@ -4,6 +4,7 @@
 
 #include "core/util/FileUtil.h"
 #include "gui/profiles/ProfileListFont.h"
+#include "gui/profiles/ProfileListLines.h"
 #include "gui/profiles/ProfileRegistry.h"
 
 namespace GUI {
@@ -49,23 +50,7 @@ void MorvaProfileCombobox::fill(const wchar_t* name, bool userDefined) {
         }
     }
     std::sort(entries.begin(), entries.end(), lessEntryNoCase);
-    ::SendMessageW(GetHwnd(), CB_RESETCONTENT, 0, 0);
-    for (const ProfileEntry& entry : entries) {
-        ::SendMessageW(GetHwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entryLineText(entry).c_str()));
-    }
-    if (entries.empty()) {
-        return;
-    }
-    size_t line = 0;
-    if (hasTarget) {
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (entriesMatch(entries[i], target)) {
-                line = i;
-                break;
-            }
-        }
-    }
-    ::SendMessageW(GetHwnd(), CB_SETCURSEL, line, 0);
+    showProfileLines(GetHwnd(), entries, hasTarget ? &target : nullptr);
 }
 
 void MorvaProfileCombobox::selectByName(const std::wstring& name, bool userDefined) {

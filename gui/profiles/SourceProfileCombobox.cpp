@@ -7,6 +7,7 @@
 #include "engine/profile/SourceProfile_1.h"
 #include "gui/kit/RegistryValue.h"
 #include "gui/profiles/ProfileListFont.h"
+#include "gui/profiles/ProfileListLines.h"
 #include "gui/profiles/ProfileRegistry.h"
 
 namespace GUI {
@@ -83,23 +84,7 @@ void SourceProfileCombobox::select(const wchar_t* name, bool userDefined) {
             hasTarget = true;
         }
     }
-    ::SendMessageW(GetHwnd(), CB_RESETCONTENT, 0, 0);
-    for (const ProfileEntry& entry : list) {
-        ::SendMessageW(GetHwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entryLineText(entry).c_str()));
-    }
-    if (list.empty()) {
-        return;
-    }
-    size_t line = 0;
-    if (hasTarget) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (entriesMatch(list[i], target)) {
-                line = i;
-                break;
-            }
-        }
-    }
-    ::SendMessageW(GetHwnd(), CB_SETCURSEL, line, 0);
+    showProfileLines(GetHwnd(), list, hasTarget ? &target : nullptr);
 }
 
 void SourceProfileCombobox::setSource(int32_t id) {
