@@ -7,14 +7,11 @@
 
 #include "gui/kit/CDialog.h"
 #include "resources/manager/ResourceIds.h"
+#include "tests/gui/profiles/FolderChecks.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/support/TempFolder.h"
 
 namespace listtest {
-
-inline std::wstring wide(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-}
 
 // The main dialog's window, hosting the lists on their own controls, and two profile
 // folders (predefined and user) to fill.

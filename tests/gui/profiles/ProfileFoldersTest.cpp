@@ -4,18 +4,13 @@
 
 #include "gui/profiles/ProfileFolders.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/gui/profiles/FolderChecks.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-std::wstring wide(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-bool isFolder(const std::wstring& path) {
-    DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+using listtest::isFolder;
+using listtest::wide;
 
 TEST(ProfileFolders, CreatesTheWholeChainUnderTheDocumentsFolder) {
     testsupport::TempFolder temp;

@@ -8,18 +8,13 @@
 #include "gui/profiles/ProfileFolders.h"
 #include "gui/profiles/ProfileImport.h"
 #include "tests/gui/harness/GuiDriver.h"
+#include "tests/gui/profiles/FolderChecks.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-std::wstring wide(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-bool isFolder(const std::wstring& path) {
-    DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+using listtest::isFolder;
+using listtest::wide;
 
 TEST(MachineProfileFolders, UserFoldersLiveInTheAllUsersDocuments) {
     ASSERT_TRUE(GUI::createUserProfileFolders());
