@@ -67,6 +67,16 @@ std::wstring regenerationFolder() {
     return folder != nullptr ? core::util::FilePath(core::util::utf8ToWString(folder)).toWString() : std::wstring();
 }
 
+// Where the test reads a shipped file: the copy beside the executable, or the regenerated one.
+std::wstring shippedPath(const std::wstring& relative) {
+    std::wstring path = regenerationFolder();
+    if (path.empty()) {
+        return relative;
+    }
+    core::util::appendPath(path, relative);
+    return path;
+}
+
 // Writes with the writer into the regeneration folder, or into a temporary one and
 // compares with the copy beside the executable.
 void checkFile(const std::wstring& relative, bool (*write)(const std::wstring&, const void*), const void* profile) {
@@ -100,7 +110,7 @@ TEST(PredefinedProfiles, NormalSeatProfileHasTheDefaults) {
         &defaults);
     Morva::Profile::MorvaProfile_2 read;
     read.overall_gain = 0.5f;
-    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(L"DefaultMorvaProfiles\\Normal.mpr", read));
+    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(shippedPath(L"DefaultMorvaProfiles\\Normal.mpr"), read));
     EXPECT_TRUE(read == defaults);
 }
 
@@ -117,12 +127,14 @@ TEST(PredefinedProfiles, OneSourceProfilePerBuiltSource) {
             },
             profile.get());
         Source::Profile::SourceProfile_1 read;
-        ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(L"DefaultSourceProfiles\\" + name, read));
+        ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(shippedPath(L"DefaultSourceProfiles\\" + name), read));
         EXPECT_TRUE(read == *profile);
     }
     // No other file is shipped.
     std::vector<std::wstring> files, folders;
-    core::util::listFilesWithExtensions(files, folders, {L"spr"},
-                                        core::util::getExecutableFolder() + L"DefaultSourceProfiles");
+    const std::wstring folder = regenerationFolder().empty()
+                                    ? core::util::getExecutableFolder() + L"DefaultSourceProfiles"
+                                    : shippedPath(L"DefaultSourceProfiles");
+    core::util::listFilesWithExtensions(files, folders, {L"spr"}, folder);
     EXPECT_EQ(files.size(), predefinedSources.size());
 }
