@@ -100,13 +100,12 @@ bool readMorvaProfileFromFile(const std::wstring& path, MorvaProfile_2& profile)
     using namespace core::util;
     const char* const location = profileFile.readLocation;
     const std::string narrowPath = convertWStringToString(path);
-    auto doc = std::make_unique<XMLDocument>();
-    XMLTextBuffer buffer;
-    int version = 0;
-    if (!profileFile.open(path, *doc, buffer, version)) {
+    ProfileFile::Opened file;
+    if (!profileFile.open(path, file)) {
         return false;
     }
-    const XMLNode* root = doc->first_node(rootElementName);
+    const int version = file.version;
+    const XMLNode* root = file.root();
     // Read into a copy, so that a failure leaves the caller's profile as it was.
     MorvaProfile_2 result = profile;
     if (version == fileVersion) {

@@ -26,15 +26,19 @@ bool ProfileFile::write(const std::wstring& path,
     return true;
 }
 
-bool ProfileFile::open(const std::wstring& path, core::util::XMLDocument& doc, core::util::XMLTextBuffer& buffer,
-                       int& versionFound) const {
+const core::util::XMLNode* ProfileFile::Opened::root() const {
+    return doc->first_node(core::util::rootElementName);
+}
+
+bool ProfileFile::open(const std::wstring& path, Opened& opened) const {
     using namespace core::util;
-    if (!readXMLDocFromFile(doc, path, buffer)) {
+    opened.doc = std::make_unique<XMLDocument>();
+    if (!readXMLDocFromFile(*opened.doc, path, opened.buffer)) {
         MORVA_LOG_WARNING(readLocation, "Error reading XML file: " << convertWStringToString(path));
         return false;
     }
     XMLFileInfo info;
-    if (!readXMLDocTypeAndVersion(doc, info)) {
+    if (!readXMLDocTypeAndVersion(*opened.doc, info)) {
         MORVA_LOG_WARNING(readLocation, "File info missing: " << convertWStringToString(path));
         return false;
     }
@@ -43,7 +47,7 @@ bool ProfileFile::open(const std::wstring& path, core::util::XMLDocument& doc, c
                           "Wrong file Type: " << info.type << " found in: " << convertWStringToString(path));
         return false;
     }
-    versionFound = info.version;
+    opened.version = info.version;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/util/XMLHelpers.h"
@@ -15,11 +16,17 @@ struct ProfileFile {
     const char* writeLocation;
     const char* readLocation;
 
+    // A document read from a file, with the text it points into.
+    struct Opened {
+        std::unique_ptr<core::util::XMLDocument> doc;  // large: kept off the stack
+        core::util::XMLTextBuffer buffer;
+        int version = 0;  // the caller's to judge
+        const core::util::XMLNode* root() const;
+    };
+
     bool write(const std::wstring& path, const std::function<bool(core::util::XMLNode*)>& writeElements) const;
-    // Reads the document and checks its file info and type; the version found is the
-    // caller's to judge.
-    bool open(const std::wstring& path, core::util::XMLDocument& doc, core::util::XMLTextBuffer& buffer,
-              int& versionFound) const;
+    // Reads the document and checks its file info and type.
+    bool open(const std::wstring& path, Opened& opened) const;
 };
 
 }  // namespace Morva::Profile

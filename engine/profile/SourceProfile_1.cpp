@@ -360,12 +360,11 @@ bool writeSourceProfileToFile(const std::wstring& path, const SourceProfile_1& p
 bool readSourceProfileFromFile(const std::wstring& path, SourceProfile_1& profile) {
     const char* const location = profileFile.readLocation;
     const std::string narrowPath = convertWStringToString(path);
-    auto doc = std::make_unique<XMLDocument>();
-    XMLTextBuffer buffer;
-    int version = 0;
-    if (!profileFile.open(path, *doc, buffer, version)) {
+    Morva::Profile::ProfileFile::Opened file;
+    if (!profileFile.open(path, file)) {
         return false;
     }
+    const int version = file.version;
     if (version != fileVersion) {
         MORVA_LOG_WARNING(location, "Wrong file Version: " << version << " found in: " << narrowPath);
         MORVA_LOG_WARNING(location, "Attempt to convert");
@@ -374,7 +373,7 @@ bool readSourceProfileFromFile(const std::wstring& path, SourceProfile_1& profil
     }
     // Read into a separate record, so that a failure leaves the caller's profile as it was.
     auto result = std::make_unique<SourceProfile_1>();
-    if (!result->readFromXMLDoc(doc->first_node(rootElementName))) {
+    if (!result->readFromXMLDoc(file.root())) {
         MORVA_LOG_WARNING(location, "Unable to read properly the profile from: " << narrowPath);
         return false;
     }
