@@ -49,12 +49,7 @@ void drive(testsupport::UdpTestSender& sender, std::uint16_t port, float& time, 
 }
 
 TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
-    Program program({false, true, false, [] {
-                         const DWORD source = f1Source;
-                         guitest::writeRegistryValue(HKEY_CURRENT_USER,
-                                                     L"Software\\PeltoSystems\\MorvaManager\\Profiles", L"Source",
-                                                     REG_DWORD, &source, sizeof(source));
-                     }});
+    Program program({false, true, false, [] { maintest::rememberSource(f1Source); }});
     ASSERT_EQ(f1Source, program.dialog().getSourceProfile().simid);
     program.command(2008);
     GUI::DisplayForcesDialog* window = program.dialog().getForcesWindow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/matrix/GPVector3.h"
+#include "gui/profiles/ProfileRegistry.h"
 #include "sources/interface/SourceDevice.h"
 #include "tests/gui/harness/GuiDriver.h"
 
@@ -93,6 +94,11 @@ bool Program::waitStopped(DWORD timeoutMs) {
 
 bool contains(const std::vector<std::wstring>& lines, const std::wstring& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+void rememberSource(DWORD source) {
+    guitest::writeRegistryValue(HKEY_CURRENT_USER, GUI::profilesRegistryKey, L"Source", REG_DWORD, &source,
+                                sizeof(source));
 }
 
 void pressCtrlAlt(WORD key) {

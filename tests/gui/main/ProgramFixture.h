@@ -54,6 +54,9 @@ private:
 };
 
 bool contains(const std::vector<std::wstring>& lines, const std::wstring& line);
+// Stores the source the program selects at start-up, as an earlier run would have.
+// Call it from Options::prepare.
+void rememberSource(DWORD source);
 
 // Presses Ctrl+Alt+F9 (or another key with Ctrl and Alt) through the system's input queue.
 void pressCtrlAlt(WORD key);

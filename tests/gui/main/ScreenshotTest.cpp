@@ -16,12 +16,7 @@ TEST(MainProgramScreenshots, RestRunAndForces) {
     guitest::GdiPlusSession gdiplus;
     const std::wstring folder = guitest::screenshotFolder();
     // A simulator whose source and predefined profile ship with the program.
-    Program program({false, true, true, [] {
-                         const DWORD source = 9;  // "F1 2010-19"
-                         guitest::writeRegistryValue(HKEY_CURRENT_USER,
-                                                     L"Software\\PeltoSystems\\MorvaManager\\Profiles", L"Source",
-                                                     REG_DWORD, &source, sizeof(source));
-                     }});
+    Program program({false, true, true, [] { maintest::rememberSource(9); }});  // "F1 2010-19"
     SetForegroundWindow(program.frame());
     guitest::pumpFor(500);
     EXPECT_TRUE(guitest::saveWindowPng(program.frame(), folder + L"main-window.png"));

@@ -67,11 +67,11 @@ std::wstring regenerationFolder() {
     return folder != nullptr ? core::util::FilePath(core::util::utf8ToWString(folder)).toWString() : std::wstring();
 }
 
-// Where the test reads a shipped file: the copy beside the executable, or the regenerated one.
+// A shipped file: the copy beside the executable, or the one in the regeneration folder.
 std::wstring shippedPath(const std::wstring& relative) {
     std::wstring path = regenerationFolder();
     if (path.empty()) {
-        return relative;
+        return core::util::makeAbsolutePath(relative);
     }
     core::util::appendPath(path, relative);
     return path;
@@ -80,10 +80,8 @@ std::wstring shippedPath(const std::wstring& relative) {
 // Writes with the writer into the regeneration folder, or into a temporary one and
 // compares with the copy beside the executable.
 void checkFile(const std::wstring& relative, bool (*write)(const std::wstring&, const void*), const void* profile) {
-    std::wstring target = regenerationFolder();
-    if (!target.empty()) {
-        core::util::appendPath(target, relative);
-        ASSERT_TRUE(write(target, profile));
+    if (!regenerationFolder().empty()) {
+        ASSERT_TRUE(write(shippedPath(relative), profile));
         return;
     }
     testsupport::TempFolder temp;
@@ -92,7 +90,7 @@ void checkFile(const std::wstring& relative, bool (*write)(const std::wstring&, 
     ASSERT_TRUE(write(fresh, profile));
     std::string expected, shipped;
     ASSERT_TRUE(core::util::readFileContents(fresh, expected));
-    ASSERT_TRUE(core::util::readFileContents(core::util::makeAbsolutePath(relative), shipped))
+    ASSERT_TRUE(core::util::readFileContents(shippedPath(relative), shipped))
         << core::util::convertWStringToString(relative);
     EXPECT_EQ(shipped, expected) << core::util::convertWStringToString(relative);
 }
@@ -132,9 +130,6 @@ TEST(PredefinedProfiles, OneSourceProfilePerBuiltSource) {
     }
     // No other file is shipped.
     std::vector<std::wstring> files, folders;
-    const std::wstring folder = regenerationFolder().empty()
-                                    ? core::util::getExecutableFolder() + L"DefaultSourceProfiles"
-                                    : shippedPath(L"DefaultSourceProfiles");
-    core::util::listFilesWithExtensions(files, folders, {L"spr"}, folder);
+    core::util::listFilesWithExtensions(files, folders, {L"spr"}, shippedPath(L"DefaultSourceProfiles"));
     EXPECT_EQ(files.size(), predefinedSources.size());
 }
