@@ -15,8 +15,6 @@ namespace GUI {
 namespace {
 constexpr UINT stopText = 2000;
 constexpr UINT startText = 2001;
-constexpr int sourceCount = 35;
-const wchar_t* const profilesKey = L"Software\\PeltoSystems\\MorvaManager\\Profiles";
 
 struct Tip {
     int control;
@@ -110,7 +108,7 @@ BOOL MainDialog::OnInitDialog() {
 
     sources.fill();
     morvaProfiles.fill(L"Normal", false);
-    restoreStoredSource();
+    sources.loadFromRegistry();
     morvaProfiles.loadFromRegistry();
     sourceProfiles.loadFromRegistry();
 
@@ -136,25 +134,6 @@ BOOL MainDialog::OnInitDialog() {
         updateControls();
     }
     return TRUE;
-}
-
-void MainDialog::restoreStoredSource() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, profilesKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        sources.selectSource(0);
-        return;
-    }
-    DWORD value = 0;
-    DWORD type = 0;
-    DWORD size = sizeof(value);
-    if (RegQueryValueExW(key, L"Source", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof(value)) {
-        value = 0;
-    }
-    RegCloseKey(key);
-    if (value < static_cast<DWORD>(sourceCount)) {
-        sources.selectSource(static_cast<int>(value));
-    }
 }
 
 BOOL MainDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {

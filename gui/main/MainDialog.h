@@ -119,7 +119,6 @@ private:
     void writeSourceLine(const std::wstring& text);
     void writeSeatLine(const std::wstring& text);
     void enable(HWND control, bool enabled);
-    void restoreStoredSource();
 
     std::atomic<bool> running;
     core::util::SharedPointer<Dispatcher::DispatcherThread> dispatcher;

@@ -172,6 +172,24 @@ TEST(MainProgram, EnterAndEscapeDoNotCloseTheDialog) {
     EXPECT_TRUE(IsWindow(program.dialog().GetHwnd()));
 }
 
+// The source of the last run comes back at start-up; a value out of range counts as none,
+// and the source list and the source profile list then agree on source 0.
+TEST(MainProgram, StartsOnTheStoredSource) {
+    struct Case {
+        DWORD stored;
+        const wchar_t* source;
+        const wchar_t* profile;  // the shipped profile, or none
+    };
+    for (const Case& c : {Case{9, L"F1 2010-19", L"  F1 2010-19"}, Case{35, L"Live For Speed", L""},
+                          Case{0xFFFFFFFF, L"Live For Speed", L""}}) {
+        static DWORD stored;
+        stored = c.stored;
+        Program program({false, true, true, [] { maintest::rememberSource(stored); }});
+        EXPECT_EQ(c.source, guitest::windowText(program.control(GUI::MainDialog::sourceList))) << c.stored;
+        EXPECT_EQ(c.profile, guitest::windowText(program.control(GUI::MainDialog::sourceProfileList))) << c.stored;
+    }
+}
+
 TEST(MainProgram, AboutBoxShowsTheVersion) {
     Program program;
     std::wstring version;
