@@ -15,6 +15,9 @@ bool isExistingFile(const std::wstring& path);
 // Reads the whole file; false when it cannot be opened or read.
 bool readFileContents(const std::wstring& path, std::string& contents);
 
+// Makes the folder, whose parent must exist; true when it is a folder afterwards.
+bool makeFolder(const std::wstring& path);
+
 enum class FileWriteResult { ok, openFailed, writeFailed };
 // Writes the contents into a temporary file beside the path and then replaces the path
 // with it, so that a failure leaves an existing file whole. A read-only file is not

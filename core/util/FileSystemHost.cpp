@@ -90,6 +90,17 @@ bool isReadOnlyOrFolder(const std::wstring& path) {
            (S_ISDIR(status.st_mode) || (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0);
 }
 
+}  // namespace detail
+
+bool makeFolder(const std::wstring& path) {
+    const std::string native = nativePath(path);
+    mkdir(native.c_str(), 0777);
+    struct stat status;
+    return stat(native.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+namespace detail {
+
 bool replaceFile(const std::wstring& from, const std::wstring& to) {
     return std::rename(nativePath(from).c_str(), nativePath(to).c_str()) == 0;
 }

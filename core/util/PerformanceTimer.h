@@ -4,22 +4,17 @@
 
 namespace core::util {
 
-// High-resolution timer over the performance counter.
+// Elapsed-time measurement on the program's clock (core::util::Clock).
 class PerformanceTimer {
 public:
     PerformanceTimer();
 
     // Seconds since construction or the previous call; that moment becomes the new start.
     double getElapsedTime();
-    // The counter now, in seconds.
+    // The clock now, in seconds.
     double getTime() const;
 
-    // The raw performance counter and its counts per second.
-    static std::int64_t readCounter();
-    static std::int64_t readFrequency();
-
 private:
-    std::int64_t frequency;
     std::int64_t lastCount;
 };
 

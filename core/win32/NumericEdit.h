@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/kit/CWnd.h"
+#include "core/win32/kit/CWnd.h"
 
 namespace core::win32 {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gui/kit/CWnd.h"
+#include "core/win32/kit/CWnd.h"
 
 namespace core::win32 {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
+#include "core/util/Clock.h"
 #include "sources/factory/SourceFactory.h"
 
 namespace Dispatcher {
@@ -42,7 +43,6 @@ DispatcherThread::DispatcherThread(Morva::MorvaDeviceLogger* aSeatLogger, Source
       seatDevice(isVirtualSeat),
       keepRunning(true),
       connected(false),
-      counterFrequency(1),
       lastCount(0),
       holding(false),
       holdUntil(0.0),
@@ -56,10 +56,7 @@ DispatcherThread::DispatcherThread(Morva::MorvaDeviceLogger* aSeatLogger, Source
       sourceFactory(&createFromFactory) {
     Morva::Profile::copyMorvaProfile(aSeatProfile, seatProfile);
     Source::Profile::copySourceProfile(aSourceProfile, sourceProfile);
-    LARGE_INTEGER value;
-    QueryPerformanceFrequency(&value);
-    counterFrequency = value.QuadPart > 0 ? value.QuadPart : 1;
-    lastCount = readCounter();
+    lastCount = core::util::Clock::count();
 }
 
 DispatcherThread::~DispatcherThread() {
@@ -71,16 +68,6 @@ DispatcherThread::~DispatcherThread() {
     }
     forceBuilder = core::util::SharedPointer<Source::ForceBuilder>();
     source = core::util::SharedPointer<Source::SourceDevice>();
-}
-
-std::int64_t DispatcherThread::readCounter() const {
-    LARGE_INTEGER value;
-    QueryPerformanceCounter(&value);
-    return value.QuadPart;
-}
-
-double DispatcherThread::counterSeconds(std::int64_t count) const {
-    return static_cast<double>(count) / static_cast<double>(counterFrequency);
 }
 
 void DispatcherThread::writeSeatLine(const wchar_t* text) {
@@ -105,12 +92,12 @@ void DispatcherThread::run() {
             if (!connected) {
                 reconnect();
                 Sleep(1000);
-                lastCount = readCounter();
+                lastCount = core::util::Clock::count();
                 timeAccumulator = 0.0f;
             } else {
-                const std::int64_t now = readCounter();
-                timeAccumulator +=
-                    static_cast<float>(static_cast<double>(now - lastCount) / static_cast<double>(counterFrequency));
+                const std::int64_t now = core::util::Clock::count();
+                timeAccumulator += static_cast<float>(static_cast<double>(now - lastCount) /
+                                                      static_cast<double>(core::util::Clock::frequency()));
                 lastCount = now;
                 while (timeAccumulator > tickPeriod) {
                     if (!connected || !keepRunning) {
@@ -210,7 +197,7 @@ bool DispatcherThread::reconnect() {
         }
     }
     if (ok) {
-        lastCount = readCounter();
+        lastCount = core::util::Clock::count();
         timeAccumulator = 0.0f;
         lastSentFirst = 0.0f;
         lastSentSecond = 0.0f;
@@ -252,7 +239,7 @@ void DispatcherThread::dispatch(bool readSource) {
         holding = true;
         // A hold time that is not a finite, positive number asks for no time at all.
         const float holdTime = std::isfinite(received.holdTime) && received.holdTime > 0.0f ? received.holdTime : 0.0f;
-        holdUntil = counterSeconds(readCounter()) + holdTime;
+        holdUntil = core::util::Clock::seconds() + holdTime;
     }
 
     if (!lastValid.valid || forceBuilder.isNull()) {
@@ -264,7 +251,7 @@ void DispatcherThread::dispatch(bool readSource) {
     float first;
     float second;
     if (holding) {
-        if (counterSeconds(readCounter()) > holdUntil) {
+        if (core::util::Clock::seconds() > holdUntil) {
             holding = false;
         }
         first = lastSentFirst;

@@ -60,8 +60,6 @@ private:
 
     void writeSeatLine(const wchar_t* text);
     void writeSourceLine(const wchar_t* text);
-    std::int64_t readCounter() const;
-    double counterSeconds(std::int64_t count) const;
 
     Morva::MorvaDeviceLogger* seatLogger;
     Source::SourceDeviceLogger* sourceLogger;
@@ -74,7 +72,6 @@ private:
     // Armed at construction, never by run: a stop before the thread gets going holds.
     std::atomic<bool> keepRunning;
     bool connected;
-    std::int64_t counterFrequency;
     std::int64_t lastCount;
     bool holding;
     double holdUntil;

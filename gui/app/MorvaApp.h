@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "gui/kit/CWinApp.h"
+#include "core/win32/kit/CWinApp.h"
 #include "gui/main/MainFrame.h"
 
 // The application object: it owns the main window, creates it in InitInstance and owns the

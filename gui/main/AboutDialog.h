@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/kit/CDialog.h"
+#include "core/win32/kit/CDialog.h"
 
 namespace GUI {
 

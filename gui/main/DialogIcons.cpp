@@ -1,6 +1,6 @@
 #include "gui/main/DialogIcons.h"
 
-#include "gui/kit/CWnd.h"
+#include "core/win32/kit/CWnd.h"
 
 namespace GUI {
 

@@ -34,17 +34,10 @@ const int DisplayForcesDialog::cellIds[cellCount] = {1006, 1009, 1011, 1012, 102
 DisplayForcesDialog::DisplayForcesDialog()
     : CDialog(resourceId),
       data(new DisplayForcesDialogData()),
-      frequency(1),
-      lastCount(0),
       sinceRefresh(0.0),
       highlightBrush(nullptr),
       cells{} {
     InitializeCriticalSection(&dataLock);
-    LARGE_INTEGER value;
-    QueryPerformanceFrequency(&value);
-    frequency = value.QuadPart > 0 ? value.QuadPart : 1;
-    QueryPerformanceCounter(&value);
-    lastCount = value.QuadPart;
     for (auto& flag : highlight) {
         flag = false;
     }
@@ -129,10 +122,7 @@ void DisplayForcesDialog::updateForces(const core::matrix::GPVector3& trajectory
     {
         core::thread::CriticalSectionLock guard(&dataLock);
         data->update(trajectory, handling, attitude, effects, first, second);
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        sinceRefresh += static_cast<double>(now.QuadPart - lastCount) / static_cast<double>(frequency);
-        lastCount = now.QuadPart;
+        sinceRefresh += refreshTimer.getElapsedTime();
         if (sinceRefresh > 0.05) {
             sinceRefresh = 0.0;
             due = true;

@@ -6,8 +6,9 @@
 #include <memory>
 
 #include "core/matrix/GPVector3.h"
+#include "core/util/PerformanceTimer.h"
 #include "core/win32/ToolTip.h"
-#include "gui/kit/CDialog.h"
+#include "core/win32/kit/CDialog.h"
 #include "gui/main/DisplayForcesDialogData.h"
 #include "gui/main/ForceViewerComponent.h"
 
@@ -48,8 +49,7 @@ private:
     ForceViewerComponent bars[barCount];
     std::unique_ptr<DisplayForcesDialogData> data;
     CRITICAL_SECTION dataLock;  // the record is updated on the dispatcher thread, cleared on the window's
-    LONGLONG frequency;
-    LONGLONG lastCount;
+    core::util::PerformanceTimer refreshTimer;
     double sinceRefresh;
     core::win32::ToolTip toolTip;
     HBRUSH highlightBrush;

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "gui/kit/CWnd.h"
+#include "core/win32/kit/CWnd.h"
 
 namespace GUI {
 

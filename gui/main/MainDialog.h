@@ -14,7 +14,7 @@
 #include "engine/dispatcher/DispatcherThreadListener.h"
 #include "engine/profile/MorvaProfile_2.h"
 #include "engine/profile/SourceProfile_1.h"
-#include "gui/kit/CDialog.h"
+#include "core/win32/kit/CDialog.h"
 #include "gui/main/DisplayForcesDialog.h"
 #include "gui/profiles/MorvaProfileCombobox.h"
 #include "gui/profiles/SourceCombobox.h"

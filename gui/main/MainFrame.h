@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gui/kit/CFrame.h"
+#include "core/win32/kit/CFrame.h"
 #include "gui/main/MainDialog.h"
 
 namespace GUI {

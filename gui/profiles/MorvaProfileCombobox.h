@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/kit/CWnd.h"
+#include "core/win32/kit/CWnd.h"
 #include "gui/profiles/ProfileNames.h"
 
 namespace GUI {

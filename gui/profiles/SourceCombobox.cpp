@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/kit/RegistryValue.h"
+#include "core/win32/kit/RegistryValue.h"
 #include "gui/profiles/ProfileListFont.h"
 #include "gui/profiles/ProfileRegistry.h"
 #include "sources/factory/SourceIds.h"

@@ -5,7 +5,7 @@
 #include "core/log/Log.h"
 #include "core/util/FileUtil.h"
 #include "engine/profile/SourceProfile_1.h"
-#include "gui/kit/RegistryValue.h"
+#include "core/win32/kit/RegistryValue.h"
 #include "gui/profiles/ProfileListFont.h"
 #include "gui/profiles/ProfileListLines.h"
 #include "gui/profiles/ProfileRegistry.h"

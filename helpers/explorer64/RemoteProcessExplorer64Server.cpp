@@ -5,7 +5,7 @@
 
 #include "core/log/Log.h"
 #include "helpers/explorer64/ProcessLookup.h"
-#include "helpers/explorer64/RemoteProcessExplorer64Command.h"
+#include "core/records/RemoteProcessExplorer64Command.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "plugins/publisher/Publication.h"
+#include "core/records/Publication.h"
 
 namespace Plugin {
 

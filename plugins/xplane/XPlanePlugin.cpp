@@ -6,7 +6,7 @@
 
 #include "core/log/Log.h"
 #include "core/util/XMLHelpers.h"
-#include "plugins/xplane/XPlaneTelemetry.h"
+#include "core/records/XPlaneTelemetry.h"
 
 namespace Plugin::XPlane {
 

@@ -1,44 +1,43 @@
 #include "sources/factory/SourceFactory.h"
 
-#include "sources/codemasters/DirtRallySourceDevice.h"
-#include "sources/codemasters/DirtSourceDevice.h"
-#include "sources/codemasters/F12020SourceDevice.h"
-#include "sources/codemasters/F12023SourceDevice.h"
-#include "sources/codemasters/F1SourceDevice.h"
-#include "sources/xplane/XPlaneSourceDevice2.h"
+// The device headers of every source library declared with morva_add_source.
+#include "sources/factory/SourceDeviceHeaders.h"
 
 namespace Source {
 
 namespace {
 
+// The device class of a table line whose source is not built in.
+struct NotBuilt;
+
+using Creator = core::util::SharedPointer<SourceDevice> (*)(SourceDeviceLogger* logger);
+
+// Each source's constructor takes its lever arm from getHandlingLever and builds its own
+// filters and effect generators.
 template <typename Device>
 core::util::SharedPointer<SourceDevice> make(SourceDeviceLogger* logger) {
     return core::util::SharedPointer<SourceDevice>(new Device(logger));
 }
 
+template <>
+core::util::SharedPointer<SourceDevice> make<NotBuilt>(SourceDeviceLogger*) {
+    return core::util::SharedPointer<SourceDevice>();
+}
+
+constexpr Creator creators[sourceIdCount] = {
+#define MORVA_SOURCE(id, enumerator, name, capabilities, lever, device) &make<device>,
+#include "sources/factory/SourceTable.h"
+#undef MORVA_SOURCE
+};
+
 }  // namespace
 
 core::util::SharedPointer<SourceDevice> createSourceDevice(SourceId id, SourceDeviceLogger* logger) {
-    // One line per built source: case SourceId::X: return make<Family::XSourceDevice>(logger);
-    // Each source's constructor takes its lever arm from getHandlingLever and builds its own
-    // filters and effect generators.
-    switch (id) {
-        case SourceId::Dirt:
-            return make<CodeMasters::DirtSourceDevice>(logger);
-        case SourceId::F1:
-            return make<CodeMasters::F1SourceDevice>(logger);
-        case SourceId::F12020:
-            return make<CodeMasters::F12020SourceDevice>(logger);
-        case SourceId::DirtRally:
-            return make<CodeMasters::DirtRallySourceDevice>(logger);
-        case SourceId::F12023:
-            return make<CodeMasters::F12023SourceDevice>(logger);
-        case SourceId::XPlane:
-            return make<XPlane::XPlaneSourceDevice2>(logger);
-        default:
-            (void)logger;
-            return core::util::SharedPointer<SourceDevice>();
+    const auto index = static_cast<std::int64_t>(id);
+    if (!isValidSourceId(index)) {
+        return core::util::SharedPointer<SourceDevice>();
     }
+    return creators[index](logger);
 }
 
 }  // namespace Source

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/log/Log.h"
-#include "helpers/explorer64/RemoteProcessExplorer64Command.h"
+#include "core/records/RemoteProcessExplorer64Command.h"
 
 RemoteProcessExplorer64Client remoteProcessExplorer64Client;
 

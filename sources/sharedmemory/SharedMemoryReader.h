@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "plugins/publisher/Publication.h"
+#include "core/records/Publication.h"
 #include "sources/interface/SourceDeviceLogger.h"
 
 namespace Source {

@@ -5,7 +5,7 @@
 #include "core/matrix/AlignedObject.h"
 #include "core/matrix/GPVector3.h"
 #include "engine/effects/FXAircraft.h"
-#include "plugins/xplane/XPlaneTelemetry.h"
+#include "core/records/XPlaneTelemetry.h"
 #include "sources/interface/SourceOutput.h"
 
 namespace Source::XPlane {

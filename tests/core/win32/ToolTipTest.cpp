@@ -5,7 +5,7 @@
 #include <commctrl.h>
 
 #include "core/win32/ToolTip.h"
-#include "gui/kit/CDialog.h"
+#include "core/win32/kit/CDialog.h"
 #include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/harness/Screenshot.h"

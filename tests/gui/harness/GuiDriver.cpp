@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "gui/kit/CWnd.h"
+#include "core/win32/kit/CWnd.h"
 
 namespace guitest {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "gui/kit/CDialog.h"
+#include "core/win32/kit/CDialog.h"
 #include "resources/manager/ResourceIds.h"
 #include "tests/gui/profiles/FolderChecks.h"
 #include "tests/gui/harness/GuiDriver.h"

@@ -10,7 +10,7 @@
 
 #include "core/memory/SyncSharedMemoryReader.h"
 #include "core/memory/SyncSharedMemoryWriter.h"
-#include "helpers/explorer64/RemoteProcessExplorer64Command.h"
+#include "core/records/RemoteProcessExplorer64Command.h"
 #include "helpers/explorer64/RemoteProcessExplorer64Server.h"
 #include "tests/helpers/explorer64/FakeGameProcess.h"
 #include "tests/support/BackgroundChild.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/xplane/XPlaneTelemetry.h"
+#include "core/records/XPlaneTelemetry.h"
 #include "tests/support/TempFolder.h"
 
 namespace xplanetest {

@@ -10,7 +10,6 @@
 #include "sources/codemasters/F12020SourceDevice.h"
 #include "sources/codemasters/F12023SourceDevice.h"
 #include "sources/codemasters/F1SourceDevice.h"
-#include "sources/factory/SourceFactory.h"
 #include "tests/sources/codemasters/CodeMastersDatagrams.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 #include "tests/sources/udp/UdpTestSender.h"
@@ -161,21 +160,4 @@ TEST(CodeMastersSourceDeviceTest, ConnectStartsANewHistory) {
     run.send(legacyDatagram(at(1.3f, 10)));
     ASSERT_TRUE(run.tick());
     EXPECT_TRUE(run.output.valid);
-}
-
-TEST(CodeMastersSourceDeviceTest, TheFactoryBuildsEachCodemastersId) {
-    testsupport::RecordingSourceLogger messages;
-    const auto made = [&](Source::SourceId id) { return Source::createSourceDevice(id, &messages); };
-    EXPECT_NE(dynamic_cast<DirtSourceDevice*>(made(Source::SourceId::Dirt).get()), nullptr);
-    EXPECT_NE(dynamic_cast<DirtRallySourceDevice*>(made(Source::SourceId::DirtRally).get()), nullptr);
-    EXPECT_NE(dynamic_cast<F1SourceDevice*>(made(Source::SourceId::F1).get()), nullptr);
-    EXPECT_NE(dynamic_cast<F12020SourceDevice*>(made(Source::SourceId::F12020).get()), nullptr);
-    EXPECT_NE(dynamic_cast<F12023SourceDevice*>(made(Source::SourceId::F12023).get()), nullptr);
-    // Each keeps the lever arm of its id.
-    const auto dirt = made(Source::SourceId::Dirt);
-    const auto& lever = static_cast<DirtSourceDevice*>(dirt.get())->getDecoder().getHandlingLever();
-    const auto expected = Source::getHandlingLever(Source::SourceId::Dirt);
-    EXPECT_EQ(lever.y, expected.y);
-    EXPECT_EQ(lever.z, expected.z);
-    EXPECT_TRUE(messages.lines.empty());  // nothing is opened before init
 }

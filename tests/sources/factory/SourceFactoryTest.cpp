@@ -3,7 +3,14 @@
 #include <cstdint>
 #include <set>
 
+#include "sources/codemasters/DirtRallySourceDevice.h"
+#include "sources/codemasters/DirtSourceDevice.h"
+#include "sources/codemasters/F12020SourceDevice.h"
+#include "sources/codemasters/F12023SourceDevice.h"
+#include "sources/codemasters/F1SourceDevice.h"
 #include "sources/factory/SourceFactory.h"
+#include "sources/xplane/XPlaneSourceDevice2.h"
+#include "tests/sources/udp/RecordingSourceLogger.h"
 
 using namespace Source;
 
@@ -22,6 +29,9 @@ TEST(SourceIds, NamesCapabilitiesAndLevers) {
         distinct.insert(name);
     }
     EXPECT_EQ(distinct.size(), 35u);
+    EXPECT_STREQ(getSourceName(27), L"IL-2 Great Battles ");
+    EXPECT_EQ(getSourceName(35), nullptr);
+    EXPECT_EQ(getSourceName(-1), nullptr);
 
     const std::set<int> network{0, 1, 8, 9, 11, 12, 15, 20, 22, 25, 27, 28, 30, 31, 32, 33};
     const std::set<int> effects{1, 6, 8, 11, 15, 18, 19, 20, 21, 24, 27, 29, 30, 31, 32};
@@ -84,4 +94,48 @@ TEST(SourceFactory, OutOfRangeIdsGiveAnEmptyPointer) {
                          id != int(SourceId::XPlane);
         EXPECT_EQ(first->isConnected(), udp) << id;
     }
+}
+
+// One line per built source: its id makes its class, with the caller's sink and the lever
+// arm of its id, and opens nothing before init.
+namespace {
+
+template <typename Device>
+bool is(SourceDevice* device) {
+    return dynamic_cast<Device*>(device) != nullptr;
+}
+
+const struct {
+    SourceId id;
+    bool (*isItsClass)(SourceDevice*);
+} builtSources[] = {
+    {SourceId::Dirt, &is<CodeMasters::DirtSourceDevice>},
+    {SourceId::F1, &is<CodeMasters::F1SourceDevice>},
+    {SourceId::XPlane, &is<XPlane::XPlaneSourceDevice2>},
+    {SourceId::F12020, &is<CodeMasters::F12020SourceDevice>},
+    {SourceId::DirtRally, &is<CodeMasters::DirtRallySourceDevice>},
+    {SourceId::F12023, &is<CodeMasters::F12023SourceDevice>},
+};
+
+}  // namespace
+
+TEST(SourceFactory, EachBuiltIdMakesItsClass) {
+    testsupport::RecordingSourceLogger messages;
+    std::set<int> built;
+    for (const auto& entry : builtSources) {
+        auto device = createSourceDevice(entry.id, &messages);
+        ASSERT_FALSE(device.isNull()) << int(entry.id);
+        EXPECT_TRUE(entry.isItsClass(device.get())) << int(entry.id);
+        EXPECT_EQ(device->getLogger(), &messages);
+        built.insert(int(entry.id));
+    }
+    // Every other id is not built in.
+    for (int id = 0; id < sourceIdCount; ++id) {
+        EXPECT_EQ(createSourceDevice(static_cast<SourceId>(id), nullptr).isNull(), built.count(id) == 0) << id;
+    }
+    const auto dirt = createSourceDevice(SourceId::Dirt, &messages);
+    const auto& lever = static_cast<CodeMasters::DirtSourceDevice*>(dirt.get())->getDecoder().getHandlingLever();
+    EXPECT_EQ(lever.y, getHandlingLever(SourceId::Dirt).y);
+    EXPECT_EQ(lever.z, getHandlingLever(SourceId::Dirt).z);
+    EXPECT_TRUE(messages.lines.empty());
 }

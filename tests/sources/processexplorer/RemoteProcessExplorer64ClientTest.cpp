@@ -9,7 +9,7 @@
 
 #include "core/memory/SyncSharedMemoryReader.h"
 #include "core/memory/SyncSharedMemoryWriter.h"
-#include "helpers/explorer64/RemoteProcessExplorer64Command.h"
+#include "core/records/RemoteProcessExplorer64Command.h"
 #include "sources/processexplorer/RemoteProcessExplorer64Client.h"
 #include "tests/support/CapturingLogger.h"
 

@@ -9,7 +9,6 @@
 
 #include "core/filter/PerformanceCounter.h"
 #include "engine/profile/SourceProfile_1.h"
-#include "sources/factory/SourceFactory.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 #include "tests/sources/udp/UdpTestSender.h"
 
@@ -142,12 +141,4 @@ TEST_F(XPlaneSource, StopsRepeatingTheLastOutputOneSecondAfterTheLastDatagram) {
     send(record(3));
     ASSERT_TRUE(tick());
     EXPECT_TRUE(out.valid);
-}
-
-TEST(XPlaneSourceFactory, IdTwentyMakesTheXPlaneSource) {
-    testsupport::RecordingSourceLogger sink;
-    auto device = Source::createSourceDevice(Source::SourceId::XPlane, &sink);
-    ASSERT_FALSE(device.isNull());
-    EXPECT_NE(dynamic_cast<XPlaneSourceDevice2*>(device.get()), nullptr);
-    EXPECT_EQ(device->getLogger(), &sink);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gui/kit/CWnd.h"
+#include "core/win32/kit/CWnd.h"
 
 namespace Win32xx {
 

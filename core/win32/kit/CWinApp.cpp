@@ -1,6 +1,6 @@
-#include "gui/kit/CWinApp.h"
+#include "core/win32/kit/CWinApp.h"
 
-#include "gui/kit/CDialog.h"
+#include "core/win32/kit/CDialog.h"
 
 namespace Win32xx {
 

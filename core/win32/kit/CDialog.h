@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/kit/CWnd.h"
+#include "core/win32/kit/CWnd.h"
 
 namespace Win32xx {
 

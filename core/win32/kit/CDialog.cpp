@@ -1,4 +1,4 @@
-#include "gui/kit/CDialog.h"
+#include "core/win32/kit/CDialog.h"
 
 #include <mutex>
 #include <set>

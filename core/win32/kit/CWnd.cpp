@@ -1,4 +1,4 @@
-#include "gui/kit/CWnd.h"
+#include "core/win32/kit/CWnd.h"
 
 #include <map>
 #include <mutex>

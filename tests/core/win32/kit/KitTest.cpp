@@ -5,9 +5,9 @@
 #include <commctrl.h>
 
 #include "core/win32/NumericEdit.h"
-#include "gui/kit/CDialog.h"
-#include "gui/kit/CFrame.h"
-#include "gui/kit/CWinApp.h"
+#include "core/win32/kit/CDialog.h"
+#include "core/win32/kit/CFrame.h"
+#include "core/win32/kit/CWinApp.h"
 #include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/harness/PrivateCurrentUser.h"

@@ -1,6 +1,6 @@
-#include "gui/kit/CFrame.h"
+#include "core/win32/kit/CFrame.h"
 
-#include "gui/kit/RegistryValue.h"
+#include "core/win32/kit/RegistryValue.h"
 
 namespace Win32xx {
 

@@ -1,4 +1,4 @@
-#include "gui/kit/RegistryValue.h"
+#include "core/win32/kit/RegistryValue.h"
 
 namespace Win32xx {
 

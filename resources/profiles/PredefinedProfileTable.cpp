@@ -1,0 +1,76 @@
+#include "resources/profiles/PredefinedProfileTable.h"
+
+#include <cwchar>
+
+#include "core/util/FileSystem.h"
+#include "core/util/FileUtil.h"
+#include "engine/profile/MorvaProfile_2.h"
+
+namespace Resources {
+
+namespace {
+
+// The Codemasters games send to 20777 unless told otherwise.
+constexpr std::uint16_t codemastersPort = 20777;
+// The X-Plane plug-in's default target, and the profile default of sources without a
+// documented port of their own.
+constexpr std::uint16_t defaultPort = 10001;
+
+}  // namespace
+
+const std::vector<PredefinedSource>& predefinedSources() {
+    static const std::vector<PredefinedSource> table = {
+        {Source::SourceId::Dirt, codemastersPort},
+        {Source::SourceId::F1, codemastersPort},
+        {Source::SourceId::XPlane, defaultPort},
+        {Source::SourceId::F12020, codemastersPort},
+        {Source::SourceId::DirtRally, codemastersPort},
+        {Source::SourceId::F12023, codemastersPort},
+    };
+    return table;
+}
+
+Source::Profile::SourceProfile_1 makePredefinedProfile(const PredefinedSource& entry) {
+    Source::Profile::SourceProfile_1 profile;
+    const auto id = static_cast<int>(entry.id);
+    std::wcsncpy(profile.description, Source::sourceDisplayNames[id],
+                 sizeof(profile.description) / sizeof(profile.description[0]) - 1);
+    profile.simid = id;
+    for (auto& group : profile.groups) {
+        group.enabled = true;
+    }
+    const bool effects = (Source::getSourceCapabilities(id) & Source::CAPABILITY_EFFECTS) != 0;
+    profile.enabled_4 = effects;
+    profile.enabled_4_1 = effects;
+    profile.port = entry.port;
+    return profile;
+}
+
+std::wstring predefinedFileName(const PredefinedSource& entry) {
+    std::wstring name = Source::sourceDisplayNames[static_cast<int>(entry.id)];
+    while (!name.empty() && name.back() == L' ') {
+        name.pop_back();
+    }
+    return name + L".spr";
+}
+
+bool writePredefinedProfiles(const std::wstring& folder) {
+    std::wstring seatFolder = folder;
+    core::util::appendPath(seatFolder, L"DefaultMorvaProfiles");
+    std::wstring sourceFolder = folder;
+    core::util::appendPath(sourceFolder, L"DefaultSourceProfiles");
+    if (!core::util::makeFolder(folder) || !core::util::makeFolder(seatFolder) || !core::util::makeFolder(sourceFolder)) {
+        return false;
+    }
+    std::wstring seatFile = seatFolder;
+    core::util::appendPath(seatFile, L"Normal.mpr");
+    bool ok = Morva::Profile::writeMorvaProfileToFile(seatFile, Morva::Profile::MorvaProfile_2());
+    for (const auto& entry : predefinedSources()) {
+        std::wstring file = sourceFolder;
+        core::util::appendPath(file, predefinedFileName(entry));
+        ok = Source::Profile::writeSourceProfileToFile(file, makePredefinedProfile(entry)) && ok;
+    }
+    return ok;
+}
+
+}  // namespace Resources
