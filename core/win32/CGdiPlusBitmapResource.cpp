@@ -19,10 +19,10 @@ void CGdiPlusBitmapResource::release() {
     }
 }
 
-bool CGdiPlusBitmapResource::load() {
+bool CGdiPlusBitmapResource::load(int resourceId) {
     release();
     HMODULE module = ::GetModuleHandleW(nullptr);
-    HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(splashResourceId), L"GIF");
+    HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"GIF");
     if (resource == nullptr) {
         return false;
     }

@@ -13,16 +13,17 @@ namespace Dispatcher {
 
 namespace {
 
-constexpr int startSoundResource = 146;
-constexpr int stopSoundResource = 145;
 constexpr int closingTicks = 200;
 constexpr int invalidRecordsBeforeFade = 50;
 constexpr float rampStep = 0.005f;
 constexpr std::int16_t tickThirdWord = 200;
 
 // Stops any sound still playing, then plays a WAVE resource of the program asynchronously.
-// A program built without the resource plays nothing.
+// No resource (0), or a program built without it, plays nothing.
 void playSound(int resource) {
+    if (resource == 0) {
+        return;
+    }
     PlaySoundW(nullptr, nullptr, SND_PURGE);
     PlaySoundW(MAKEINTRESOURCEW(resource), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC | SND_NODEFAULT);
 }
@@ -85,7 +86,7 @@ void DispatcherThread::writeSourceLine(const wchar_t* text) {
 }
 
 void DispatcherThread::run() {
-    playSound(startSoundResource);
+    playSound(startSound);
     const bool initOk = init();
     if (initOk) {
         while (keepRunning) {
@@ -118,7 +119,7 @@ void DispatcherThread::run() {
         source->disconnect();
     }
     seatDevice.setForce(0.0f, 0.0f, 0);
-    playSound(stopSoundResource);
+    playSound(stopSound);
     writeSourceLine(L"Stopped.");
     writeSeatLine(L"Stopped.");
     if (listener != nullptr) {

@@ -43,6 +43,13 @@ public:
     void stop() { keepRunning = false; }
     bool isKeepRunning() const { return keepRunning.load(); }
 
+    // The program's WAVE resources played at the start and at the end of the run; none (0)
+    // by default. Call before start.
+    void setSounds(int startResource, int stopResource) {
+        startSound = startResource;
+        stopSound = stopResource;
+    }
+
     // Replaces the source factory; call before start.
     void setSourceFactory(SourceFactory factory) { sourceFactory = std::move(factory); }
 
@@ -85,6 +92,8 @@ private:
     float lastSentFirst;
     float lastSentSecond;
     SourceFactory sourceFactory;
+    int startSound = 0;
+    int stopSound = 0;
 };
 
 }  // namespace Dispatcher

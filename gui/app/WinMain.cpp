@@ -16,12 +16,13 @@
 #include "core/win32/SplashWnd.h"
 #include "gui/app/MorvaApp.h"
 #include "gui/main/CommandLine.h"
+#include "resources/manager/ResourceIds.h"
 
 namespace {
 
 void showSplash() {
     core::win32::CGdiPlusBitmapResource picture;
-    if (!picture.load()) {
+    if (!picture.load(IDR_SPLASH_GIF)) {
         MORVA_LOG_WARNING("wWinMain", "Splashscreen bitmap loading failed");
         return;
     }

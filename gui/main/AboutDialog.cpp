@@ -7,7 +7,7 @@
 namespace GUI {
 
 namespace {
-constexpr int iconResource = 51;
+constexpr int iconResource = IDI_MORVA;
 }
 
 AboutDialog::AboutDialog(HWND /*parent*/) : CDialog(resourceId) {

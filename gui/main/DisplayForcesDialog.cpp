@@ -11,32 +11,37 @@ namespace GUI {
 namespace {
 const COLORREF highlightColour = RGB(255, 100, 100);
 constexpr UINT cellTimeoutMs = 100;
-constexpr int clearButton = 1010;
-constexpr int iconResource = 51;
+constexpr int clearButton = IDC_FORCES_CLEAR;
+constexpr int iconResource = IDI_MORVA;
 
 struct IconTip {
     int control;
     UINT text;
 };
-const IconTip iconTips[] = {{1001, 2022}, {1004, 2027}, {1005, 2032}, {2006, 2132}};
+const IconTip iconTips[] = {{IDC_FORCES_TRAJECTORY_ICON, IDS_TIP_TRAJECTORY_ICON},
+                            {IDC_FORCES_HANDLING_ICON, IDS_TIP_HANDLING_ICON},
+                            {IDC_FORCES_ATTITUDE_ICON, IDS_TIP_ATTITUDE_ICON},
+                            {IDC_FORCES_EFFECTS_ICON, IDS_TIP_EFFECTS_ICON}};
 }  // namespace
 
 // x, y, z of trajectory, handling, attitude and effects, then the first and second channel.
-const int DisplayForcesDialog::barIds[barCount] = {1003, 1000, 1002, 1016, 1017, 1018, 1015,
-                                                   1013, 1014, 2176, 2177, 2178, 1007, 1008};
+const int DisplayForcesDialog::barIds[barCount] = {
+    IDC_FORCES_TRAJECTORY_X_BAR, IDC_FORCES_TRAJECTORY_Y_BAR, IDC_FORCES_TRAJECTORY_Z_BAR, IDC_FORCES_HANDLING_X_BAR,
+    IDC_FORCES_HANDLING_Y_BAR,   IDC_FORCES_HANDLING_Z_BAR,   IDC_FORCES_ATTITUDE_X_BAR,   IDC_FORCES_ATTITUDE_Y_BAR,
+    IDC_FORCES_ATTITUDE_Z_BAR,   IDC_FORCES_EFFECTS_X_BAR,    IDC_FORCES_EFFECTS_Y_BAR,    IDC_FORCES_EFFECTS_Z_BAR,
+    IDC_FORCES_FIRST_BAR,        IDC_FORCES_SECOND_BAR};
 // Left, Right, Front, Back, Up, Down of each group box, then the final Left, Right, Front, Back.
-const int DisplayForcesDialog::cellIds[cellCount] = {1006, 1009, 1011, 1012, 1020, 2061,  // trajectory
-                                                     2065, 2067, 2072, 2074, 2073, 2075,  // handling
-                                                     2082, 2083, 2085, 2084, 2086, 2087,  // attitude
-                                                     2165, 2167, 2172, 2174, 2173, 2175,  // effects
-                                                     2092, 2093, 2094, 2095};             // final
+const int DisplayForcesDialog::cellIds[cellCount] = {
+    IDC_FORCES_TRAJECTORY_LEFT, IDC_FORCES_TRAJECTORY_RIGHT, IDC_FORCES_TRAJECTORY_FRONT, IDC_FORCES_TRAJECTORY_BACK,
+    IDC_FORCES_TRAJECTORY_UP,   IDC_FORCES_TRAJECTORY_DOWN,  IDC_FORCES_HANDLING_LEFT,    IDC_FORCES_HANDLING_RIGHT,
+    IDC_FORCES_HANDLING_FRONT,  IDC_FORCES_HANDLING_BACK,    IDC_FORCES_HANDLING_UP,      IDC_FORCES_HANDLING_DOWN,
+    IDC_FORCES_ATTITUDE_LEFT,   IDC_FORCES_ATTITUDE_RIGHT,   IDC_FORCES_ATTITUDE_FRONT,   IDC_FORCES_ATTITUDE_BACK,
+    IDC_FORCES_ATTITUDE_UP,     IDC_FORCES_ATTITUDE_DOWN,    IDC_FORCES_EFFECTS_LEFT,     IDC_FORCES_EFFECTS_RIGHT,
+    IDC_FORCES_EFFECTS_FRONT,   IDC_FORCES_EFFECTS_BACK,     IDC_FORCES_EFFECTS_UP,       IDC_FORCES_EFFECTS_DOWN,
+    IDC_FORCES_FINAL_LEFT,      IDC_FORCES_FINAL_RIGHT,      IDC_FORCES_FINAL_FRONT,      IDC_FORCES_FINAL_BACK};
 
 DisplayForcesDialog::DisplayForcesDialog()
-    : CDialog(resourceId),
-      data(new DisplayForcesDialogData()),
-      sinceRefresh(0.0),
-      highlightBrush(nullptr),
-      cells{} {
+    : CDialog(resourceId), data(new DisplayForcesDialogData()), sinceRefresh(0.0), highlightBrush(nullptr), cells{} {
     InitializeCriticalSection(&dataLock);
     for (auto& flag : highlight) {
         flag = false;

@@ -11,6 +11,7 @@
 #include "core/win32/kit/CDialog.h"
 #include "gui/main/DisplayForcesDialogData.h"
 #include "gui/main/ForceViewerComponent.h"
+#include "resources/manager/ResourceIds.h"
 
 namespace GUI {
 
@@ -19,7 +20,7 @@ namespace GUI {
 // the dispatcher thread every tick; it refreshes the window at most every 0.05 s.
 class DisplayForcesDialog : public Win32xx::CDialog {
 public:
-    static constexpr UINT resourceId = 155;
+    static constexpr UINT resourceId = IDD_FORCES;
     static constexpr int barCount = 14;
     static constexpr int cellCount = DisplayForcesDialogData::cellCount;
     // Dialog ids of the bars (x, y, z per group, then the two channels) and of the cells.

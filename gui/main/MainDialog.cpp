@@ -13,24 +13,45 @@
 namespace GUI {
 
 namespace {
-constexpr UINT stopText = 2000;
-constexpr UINT startText = 2001;
+constexpr UINT stopText = IDS_STOP;
+constexpr UINT startText = IDS_START;
 
 struct Tip {
     int control;
     UINT text;
 };
-const Tip toolTips[] = {{1000, 2002}, {1005, 2002}, {1003, 2003}, {1006, 2004}, {1016, 2004},
-                        {1024, 2005}, {1008, 2006}, {1026, 2007}, {1009, 2008}, {1115, 2008},
-                        {1012, 2009}, {1004, 2009}, {1013, 2010}, {1014, 2010}, {1025, 2011},
-                        {1007, 2012}, {1027, 2013}, {1015, 2014}, {1116, 2014}, {1002, 2015}};
+const Tip toolTips[] = {
+    {IDC_MAIN_SOURCE_PROFILE_LABEL, IDS_TIP_SOURCE_PROFILE},
+    {IDC_MAIN_SOURCE_PROFILE, IDS_TIP_SOURCE_PROFILE},
+    {IDC_MAIN_SOURCE_LABEL, IDS_TIP_SOURCE},
+    {IDC_MAIN_SOURCE_DESCRIPTION_LABEL, IDS_TIP_SOURCE_DESCRIPTION},
+    {IDC_MAIN_SOURCE_DESCRIPTION, IDS_TIP_SOURCE_DESCRIPTION},
+    {IDC_MAIN_SOURCE_PROFILE_COPY, IDS_TIP_SOURCE_PROFILE_COPY},
+    {IDC_MAIN_SOURCE_PROFILE_EDIT, IDS_TIP_SOURCE_PROFILE_EDIT},
+    {IDC_MAIN_SOURCE_PROFILE_DELETE, IDS_TIP_SOURCE_PROFILE_DELETE},
+    {IDC_MAIN_SOURCE_MESSAGES_LABEL, IDS_TIP_SOURCE_MESSAGES},
+    {IDC_MAIN_SOURCE_MESSAGES, IDS_TIP_SOURCE_MESSAGES},
+    {IDC_MAIN_MORVA_PROFILE_LABEL, IDS_TIP_MORVA_PROFILE},
+    {IDC_MAIN_MORVA_PROFILE, IDS_TIP_MORVA_PROFILE},
+    {IDC_MAIN_MORVA_DESCRIPTION_LABEL, IDS_TIP_MORVA_DESCRIPTION},
+    {IDC_MAIN_MORVA_DESCRIPTION, IDS_TIP_MORVA_DESCRIPTION},
+    {IDC_MAIN_MORVA_PROFILE_COPY, IDS_TIP_MORVA_PROFILE_COPY},
+    {IDC_MAIN_MORVA_PROFILE_EDIT, IDS_TIP_MORVA_PROFILE_EDIT},
+    {IDC_MAIN_MORVA_PROFILE_DELETE, IDS_TIP_MORVA_PROFILE_DELETE},
+    {IDC_MAIN_MORVA_MESSAGES_LABEL, IDS_TIP_MORVA_MESSAGES},
+    {IDC_MAIN_MORVA_MESSAGES, IDS_TIP_MORVA_MESSAGES},
+    {IDC_MAIN_START_STOP, IDS_TIP_START_STOP},
+};
 
 std::wstring quotedProfile(const std::wstring& name) {
     return L"Profile \"" + name + L"\"";
 }
 }  // namespace
 
-const UINT MainDialog::runLockedCommands[7] = {2003, 2002, 2001, 2015, 2012, 2000, 2006};
+const UINT MainDialog::runLockedCommands[7] = {ID_EXPLORE_MORVA_PROFILES, ID_EXPLORE_SOURCE_PROFILES,
+                                               ID_IMPORT_PROFILES,        ID_SHOW_STATUS,
+                                               ID_RESTART_FIRMWARE,       ID_TEST_FORCES,
+                                               ID_UPDATE_FIRMWARE};
 
 // Sets the busy flag for the life of a command handler, and restores it afterwards.
 class MainDialog::BusyScope {
@@ -207,6 +228,7 @@ void MainDialog::OnButtonStartStop() {
     }
     dispatcher = core::util::SharedPointer<Dispatcher::DispatcherThread>(
         new Dispatcher::DispatcherThread(this, this, this, morvaProfile, sourceProfile, virtualSeat));
+    dispatcher->setSounds(IDR_SOUND_START, IDR_SOUND_STOP);
     if (!threadStarter(*dispatcher)) {
         MORVA_LOG_WARNING("GUI::MainDialog::OnButtonStartStop", "Unable to start the dispatcher thread");
         writeSeatLine(L"Unable to start. Please try again.");

@@ -9,16 +9,17 @@
 
 #include "core/util/SharedPointer.h"
 #include "core/win32/ToolTip.h"
+#include "core/win32/kit/CDialog.h"
 #include "engine/device/MorvaDeviceLogger.h"
 #include "engine/dispatcher/DispatcherThread.h"
 #include "engine/dispatcher/DispatcherThreadListener.h"
 #include "engine/profile/MorvaProfile_2.h"
 #include "engine/profile/SourceProfile_1.h"
-#include "core/win32/kit/CDialog.h"
 #include "gui/main/DisplayForcesDialog.h"
 #include "gui/profiles/MorvaProfileCombobox.h"
 #include "gui/profiles/SourceCombobox.h"
 #include "gui/profiles/SourceProfileCombobox.h"
+#include "resources/manager/ResourceIds.h"
 #include "sources/interface/SourceDeviceLogger.h"
 
 namespace GUI {
@@ -32,26 +33,26 @@ class MainDialog : public Win32xx::CDialog,
                    public Source::SourceDeviceLogger,
                    public Dispatcher::DispatcherThreadListener {
 public:
-    static constexpr UINT resourceId = 137;
+    static constexpr UINT resourceId = IDD_MAIN;
     // Posted by threadEnded: the user-interface thread ends the run's state.
     static constexpr UINT threadEndedMessage = WM_APP + 0x137;
 
     // Control ids.
     enum : int {
-        startButton = 1002,
-        seatProfileList = 1004,
-        sourceProfileList = 1005,
-        seatEditButton = 1007,
-        sourceEditButton = 1008,
-        seatDescription = 1014,
-        sourceDescription = 1016,
-        sourceCopyButton = 1024,
-        seatCopyButton = 1025,
-        sourceDeleteButton = 1026,
-        seatDeleteButton = 1027,
-        sourceList = 1028,
-        sourceMessages = 1115,
-        seatMessages = 1116,
+        startButton = IDC_MAIN_START_STOP,
+        seatProfileList = IDC_MAIN_MORVA_PROFILE,
+        sourceProfileList = IDC_MAIN_SOURCE_PROFILE,
+        seatEditButton = IDC_MAIN_MORVA_PROFILE_EDIT,
+        sourceEditButton = IDC_MAIN_SOURCE_PROFILE_EDIT,
+        seatDescription = IDC_MAIN_MORVA_DESCRIPTION,
+        sourceDescription = IDC_MAIN_SOURCE_DESCRIPTION,
+        sourceCopyButton = IDC_MAIN_SOURCE_PROFILE_COPY,
+        seatCopyButton = IDC_MAIN_MORVA_PROFILE_COPY,
+        sourceDeleteButton = IDC_MAIN_SOURCE_PROFILE_DELETE,
+        seatDeleteButton = IDC_MAIN_MORVA_PROFILE_DELETE,
+        sourceList = IDC_MAIN_SOURCE,
+        sourceMessages = IDC_MAIN_SOURCE_MESSAGES,
+        seatMessages = IDC_MAIN_MORVA_MESSAGES,
     };
     // Menu commands greyed while a run goes on.
     static const UINT runLockedCommands[7];

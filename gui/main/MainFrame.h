@@ -6,6 +6,7 @@
 
 #include "core/win32/kit/CFrame.h"
 #include "gui/main/MainDialog.h"
+#include "resources/manager/ResourceIds.h"
 
 namespace GUI {
 
@@ -13,19 +14,19 @@ namespace GUI {
 // dpi, the main dialog as its view, the About box, and Stop on a system suspend.
 class MainFrame : public Win32xx::CFrame {
 public:
-    static constexpr UINT menuResource = 51;
-    static constexpr UINT titleString = 51;
+    static constexpr UINT menuResource = IDR_MAIN_MENU;
+    static constexpr UINT titleString = IDS_TITLE;
     enum Command : UINT {
-        commandTestForces = 2000,
-        commandImportProfiles = 2001,
-        commandExploreSourceProfiles = 2002,
-        commandExploreMorvaProfiles = 2003,
-        commandExit = 2005,
-        commandUpdateFirmware = 2006,
-        commandForces = 2008,
-        commandAbout = 2011,
-        commandRestartFirmware = 2012,
-        commandShowStatus = 2015,
+        commandTestForces = ID_TEST_FORCES,
+        commandImportProfiles = ID_IMPORT_PROFILES,
+        commandExploreSourceProfiles = ID_EXPLORE_SOURCE_PROFILES,
+        commandExploreMorvaProfiles = ID_EXPLORE_MORVA_PROFILES,
+        commandExit = ID_EXIT,
+        commandUpdateFirmware = ID_UPDATE_FIRMWARE,
+        commandForces = ID_VIEW_FORCES,
+        commandAbout = ID_ABOUT,
+        commandRestartFirmware = ID_RESTART_FIRMWARE,
+        commandShowStatus = ID_SHOW_STATUS,
     };
 
     MainFrame(bool start, bool virtualSeat);

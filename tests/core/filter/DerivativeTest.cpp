@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "FakeCounter.h"
+#include "tests/support/FakeClock.h"
 #include "core/filter/Derivative.h"
 
 using core::filter::Derivative;
@@ -11,7 +11,7 @@ using core::matrix::GPVector3;
 namespace {
 
 struct Fixture {
-    FakeCounter clock;
+    testsupport::FakeClock clock;
     Derivative<GPVector3> d;
     Fixture(bool jumpTest, float threshold) {
         d.firstSection.setLowPass(10.0f, 100.0f, 1.0f, GPVector3());

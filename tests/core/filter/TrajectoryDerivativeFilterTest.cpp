@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "FakeCounter.h"
+#include "tests/support/FakeClock.h"
 #include "core/exception/StringException.h"
 #include "core/filter/TrajectoryDerivativeFilter.h"
 
@@ -98,7 +98,7 @@ TEST(TrajectoryDerivativeFilter, GapAndJumpHoldTheEstimatesForNCalls) {
 }
 
 TEST(TrajectoryDerivativeFilter, MinusOneReadsThePerformanceCounter) {
-    FakeCounter clock;
+    testsupport::FakeClock clock;
     clock.advanceSeconds(100.0);
     Filter f;
     f.init(4, GPVector3(), 0.05f, 100.0f);

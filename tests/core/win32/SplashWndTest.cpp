@@ -2,6 +2,7 @@
 
 #include "core/win32/CGdiPlusBitmapResource.h"
 #include "core/win32/SplashWnd.h"
+#include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/harness/Screenshot.h"
 
@@ -10,18 +11,18 @@ namespace {
 TEST(SplashPicture, LoadsTheGifResource) {
     guitest::GdiPlusSession gdiplus;
     core::win32::CGdiPlusBitmapResource picture;
-    ASSERT_TRUE(picture.load());
+    ASSERT_TRUE(picture.load(IDR_SPLASH_GIF));
     ASSERT_NE(picture.getBitmap(), nullptr);
     EXPECT_EQ(picture.getBitmap()->GetWidth(), 600u);
     EXPECT_EQ(picture.getBitmap()->GetHeight(), 371u);
-    ASSERT_TRUE(picture.load());  // loading again replaces the picture
+    ASSERT_TRUE(picture.load(IDR_SPLASH_GIF));  // loading again replaces the picture
     EXPECT_EQ(picture.getBitmap()->GetWidth(), 600u);
 }
 
 TEST(SplashWindow, LifeCycle) {
     guitest::GdiPlusSession gdiplus;
     core::win32::CGdiPlusBitmapResource picture;
-    ASSERT_TRUE(picture.load());
+    ASSERT_TRUE(picture.load(IDR_SPLASH_GIF));
     core::win32::SplashWnd splash;
     splash.show();  // no image: the thread ends at once
     EXPECT_EQ(splash.getWindow(), nullptr);
@@ -70,7 +71,7 @@ LRESULT CALLBACK stallingHook(int code, WPARAM wParam, LPARAM lParam) {
 TEST(SplashWindow, HideDoesNotFreeTheImageOfAThreadStillRunning) {
     guitest::GdiPlusSession gdiplus;
     core::win32::CGdiPlusBitmapResource picture;
-    ASSERT_TRUE(picture.load());
+    ASSERT_TRUE(picture.load(IDR_SPLASH_GIF));
     HANDLE thread = nullptr;
     {
         core::win32::SplashWnd splash;

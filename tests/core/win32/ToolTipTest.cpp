@@ -20,8 +20,8 @@ public:
 protected:
     BOOL OnInitDialog() override {
         tip.create(GetHwnd());
-        tip.addTool(GetDlgItem(1003), ::GetModuleHandleW(nullptr), 2050);
-        tip.addTool(GetDlgItem(IDOK), ::GetModuleHandleW(nullptr), 2015);
+        tip.addTool(GetDlgItem(IDC_QUICK_FILL_LEFT_SLOPE), ::GetModuleHandleW(nullptr), IDS_TIP_QUICK_FILL_LEFT_SLOPE);
+        tip.addTool(GetDlgItem(IDOK), ::GetModuleHandleW(nullptr), IDS_TIP_START_STOP);
         return TRUE;
     }
 };
@@ -44,9 +44,9 @@ TEST(ToolTip, CreatesATopmostBalloonAndRegistersEveryTool) {
     TOOLINFOW info{};
     info.cbSize = sizeof(info);
     info.hwnd = dialog.GetHwnd();
-    info.uId = reinterpret_cast<UINT_PTR>(dialog.GetDlgItem(1003));
+    info.uId = reinterpret_cast<UINT_PTR>(dialog.GetDlgItem(IDC_QUICK_FILL_LEFT_SLOPE));
     ASSERT_TRUE(::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
-    EXPECT_EQ(info.lParam, 2050);
+    EXPECT_EQ(info.lParam, IDS_TIP_QUICK_FILL_LEFT_SLOPE);
     EXPECT_EQ(info.uFlags & (TTF_IDISHWND | TTF_SUBCLASS), static_cast<UINT>(TTF_IDISHWND | TTF_SUBCLASS));
     dialog.EndDialog(IDCANCEL);
     EXPECT_FALSE(::IsWindow(tip));  // destroyed with its dialog
@@ -95,7 +95,7 @@ TEST(ToolTip, ShowsTheStringTableTextOnHover) {
         },
         6000);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(dialog.tip.getText(), Win32xx::LoadResourceString(2015));
+    EXPECT_EQ(dialog.tip.getText(), Win32xx::LoadResourceString(IDS_TIP_START_STOP));
     EXPECT_NE(dialog.tip.getText().find(L"Shortcut: Ctrl+Alt+F9"), std::wstring::npos);
     guitest::pumpFor(200);
     if (::IsWindowVisible(tip)) {

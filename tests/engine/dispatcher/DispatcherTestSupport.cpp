@@ -68,8 +68,14 @@ bool ScriptedSource::init(const Source::Profile::SourceProfile_1&) {
     return initResult;
 }
 
+namespace {
+// One tick of 10 ms and one count more, in microseconds.
+constexpr std::int64_t fakeTickCounts = 10001;
+}  // namespace
+
 bool ScriptedSource::connect() {
     ++connects;
+    callsSinceConnect = 0;
     connectTimes.push_back(counterSeconds());
     connected = connectResult;
     return connectResult;
@@ -84,7 +90,12 @@ bool ScriptedSource::getOutput(Source::SourceOutput& output) {
     const int call = calls++;
     callTimes.push_back(counterSeconds());
     rampBefore.push_back(dispatcher != nullptr ? dispatcher->getGainRamp() : -1.0f);
-    return script(*this, call, output);
+    const bool result = script(*this, call, output);
+    ++callsSinceConnect;
+    if (clock != nullptr) {
+        clock->advanceCounts(fakeTickCounts);
+    }
+    return result;
 }
 
 DispatcherRun::DispatcherRun(const Source::Profile::SourceProfile_1& sourceProfile,
@@ -100,15 +111,37 @@ DispatcherRun::DispatcherRun(const Source::Profile::SourceProfile_1& sourceProfi
         source = new ScriptedSource(logger, script);
         source->dispatcher = dispatcher.get();
         source->initResult = sourceInitResult;
+        source->clock = clock.get();
         return core::util::SharedPointer<Source::SourceDevice>(source);
     });
 }
 
 DispatcherRun::~DispatcherRun() {
     dispatcher = core::util::SharedPointer<Dispatcher::DispatcherThread>();
+    kicking = false;
+    if (kicker.joinable()) {
+        kicker.join();
+    }
+}
+
+void DispatcherRun::useFakeClock() {
+    clock = std::make_unique<FakeClock>();
 }
 
 void DispatcherRun::start() {
+    if (clock) {
+        // The dispatcher restarts its time base after each reconnect pass: the first tick
+        // of a pass needs the clock moved from outside, the source moves it from then on.
+        kicking = true;
+        kicker = std::thread([this] {
+            while (kicking) {
+                if (source != nullptr && source->connected && source->callsSinceConnect == 0) {
+                    clock->advanceCounts(fakeTickCounts);
+                }
+                Sleep(20);  // poll for the next pass
+            }
+        });
+    }
     dispatcher->start();
 }
 
@@ -119,6 +152,10 @@ bool DispatcherRun::finish(DWORD milliseconds) {
         listener.waitForEnd(10000);
     }
     dispatcher->join();
+    kicking = false;
+    if (kicker.joinable()) {
+        kicker.join();
+    }
     return ended;
 }
 

@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/device/MorvaDeviceLogger.h"
@@ -14,6 +16,7 @@
 #include "engine/dispatcher/DispatcherThreadListener.h"
 #include "sources/interface/SourceDevice.h"
 #include "sources/interface/SourceDeviceLogger.h"
+#include "tests/support/FakeClock.h"
 
 namespace testsupport {
 
@@ -88,6 +91,10 @@ public:
 
     Script script;
     Dispatcher::DispatcherThread* dispatcher = nullptr;
+    // With a fake clock, each call moves it on by one tick and a little (the dispatcher
+    // runs a tick when more than 10 ms have gathered), so every tick sees a time of its own.
+    FakeClock* clock = nullptr;
+    std::atomic<int> callsSinceConnect{0};
     bool initResult = true;
     bool connectResult = true;
     std::atomic<bool> connected{false};
@@ -106,6 +113,9 @@ struct DispatcherRun {
                   const Morva::Profile::MorvaProfile_2& seatProfile, bool virtualSeat, ScriptedSource::Script script);
     ~DispatcherRun();
 
+    // Runs on a fake clock that moves one tick per call of the source, so that holds and
+    // ramps count ticks, whatever the machine's load. Call before start.
+    void useFakeClock();
     void start();
     // Waits for the run to end by itself; false (after stopping it) when it does not.
     bool finish(DWORD milliseconds = 30000);
@@ -118,6 +128,12 @@ struct DispatcherRun {
     ScriptedSource::Script script;
     bool sourceInitResult = true;
     bool giveNoSource = false;
+
+private:
+    std::unique_ptr<FakeClock> clock;
+    // Moves the fake clock on until the first call after each connect.
+    std::thread kicker;
+    std::atomic<bool> kicking{false};
 };
 
 // Waits until condition holds or the time is up.

@@ -105,6 +105,7 @@ TEST_F(DispatcherThreadTest, RampRisesOnValidTicksAndFallsFromThe51stInvalidOne)
         }
         return true;
     });
+    run.useFakeClock();
     run.start();
     ASSERT_TRUE(run.finish());
     const std::vector<float>& ramp = run.source->rampBefore;
@@ -155,6 +156,7 @@ TEST_F(DispatcherThreadTest, HoldFreezesSentForcesWhileTheDisplayMoves) {
         }
         return true;
     });
+    run.useFakeClock();
     run.start();
     ASSERT_TRUE(run.finish());
     const std::vector<EmulatedSeat::Report> reports = forceReports();
@@ -166,8 +168,8 @@ TEST_F(DispatcherThreadTest, HoldFreezesSentForcesWhileTheDisplayMoves) {
     while (wordAt(reports[1 + holdAt + frozen], 2) == heldFirst) {
         ++frozen;
     }
-    EXPECT_GE(frozen, 10);  // about 15 ticks of 10 ms
-    EXPECT_LE(frozen, 30);
+    // The hold's own tick and the 15 ticks of 10.001 ms until its 0.15 s have passed.
+    EXPECT_EQ(frozen, 16);
     EXPECT_NE(shown[holdAt + 1].x, shown[holdAt + 2].x);
     EXPECT_NE(shown[holdAt + 2].x, shown[holdAt + 3].x);
 }

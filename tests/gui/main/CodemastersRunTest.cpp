@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gui/main/DisplayForcesDialog.h"
+#include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
 #include "tests/sources/udp/UdpTestSender.h"
@@ -51,7 +52,7 @@ void drive(testsupport::UdpTestSender& sender, std::uint16_t port, float& time, 
 TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
     Program program({false, true, false, [] { maintest::rememberSource(f1Source); }});
     ASSERT_EQ(f1Source, program.dialog().getSourceProfile().simid);
-    program.command(2008);
+    program.command(ID_VIEW_FORCES);
     GUI::DisplayForcesDialog* window = program.dialog().getForcesWindow();
     ASSERT_NE(nullptr, window);
     const HWND forces = window->GetHwnd();
@@ -64,18 +65,18 @@ TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
     float time = 1.0f;
     // Accelerating toward the car's right (world +x): the force on the driver is to the left.
     drive(sender, port, time, 6.0f, 0.0f);
-    EXPECT_GT(cell(forces, 1006), 0) << "trajectory Left";
-    EXPECT_EQ(0, cell(forces, 1009)) << "trajectory Right";
+    EXPECT_GT(cell(forces, IDC_FORCES_TRAJECTORY_LEFT), 0) << "trajectory Left";
+    EXPECT_EQ(0, cell(forces, IDC_FORCES_TRAJECTORY_RIGHT)) << "trajectory Right";
     EXPECT_LT(window->getBar(0).getValue(), 0.0f);
 
-    guitest::clickButton(forces, 1010);  // Clear
+    guitest::clickButton(forces, IDC_FORCES_CLEAR);  // Clear
     for (int id : GUI::DisplayForcesDialog::cellIds) {
         EXPECT_EQ(L"0", guitest::windowText(GetDlgItem(forces, id))) << id;
     }
     // Braking (the speed along the car's forward axis, world -z, falls): pushed to the front.
     drive(sender, port, time, 0.0f, 6.0f);
-    EXPECT_GT(cell(forces, 1011), 0) << "trajectory Front";
-    EXPECT_EQ(0, cell(forces, 1012)) << "trajectory Back";
+    EXPECT_GT(cell(forces, IDC_FORCES_TRAJECTORY_FRONT), 0) << "trajectory Front";
+    EXPECT_EQ(0, cell(forces, IDC_FORCES_TRAJECTORY_BACK)) << "trajectory Back";
 
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
     ASSERT_TRUE(program.waitStopped());

@@ -7,6 +7,7 @@
 #include "core/matrix/GPVector3.h"
 #include "gui/main/AboutDialog.h"
 #include "gui/main/DisplayForcesDialog.h"
+#include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 
 namespace {
@@ -38,13 +39,13 @@ TEST(ForcesDialog, CellsShowSmoothedExtremesAndBarsTheRawValue) {
     }
 
     feed(*window, GPVector3(0.5f, -0.3f, 0.0f), GPVector3(0.0f, 0.3f, 0.0f), 1.2f, -0.4f, 500);
-    EXPECT_EQ(L"50", cellText(forces, 1009));  // trajectory Right climbs toward 50
-    EXPECT_EQ(L"0", cellText(forces, 1006));   // and Left stays 0
-    EXPECT_EQ(L"30", cellText(forces, 1012));  // trajectory Back
-    EXPECT_EQ(L"30", cellText(forces, 2084));  // attitude: a positive y shows under Back
-    EXPECT_EQ(L"0", cellText(forces, 2085));
-    EXPECT_EQ(L"120", cellText(forces, 2093));  // final Right, above 100 %
-    EXPECT_EQ(L"40", cellText(forces, 2095));   // final Back
+    EXPECT_EQ(L"50", cellText(forces, IDC_FORCES_TRAJECTORY_RIGHT));  // trajectory Right climbs toward 50
+    EXPECT_EQ(L"0", cellText(forces, IDC_FORCES_TRAJECTORY_LEFT));    // and Left stays 0
+    EXPECT_EQ(L"30", cellText(forces, IDC_FORCES_TRAJECTORY_BACK));   // trajectory Back
+    EXPECT_EQ(L"30", cellText(forces, IDC_FORCES_ATTITUDE_BACK));     // attitude: a positive y shows under Back
+    EXPECT_EQ(L"0", cellText(forces, IDC_FORCES_ATTITUDE_FRONT));
+    EXPECT_EQ(L"120", cellText(forces, IDC_FORCES_FINAL_RIGHT));  // final Right, above 100 %
+    EXPECT_EQ(L"40", cellText(forces, IDC_FORCES_FINAL_BACK));    // final Back
     EXPECT_TRUE(window->isHighlighted(25));
     EXPECT_FALSE(window->isHighlighted(1));
 
@@ -60,15 +61,15 @@ TEST(ForcesDialog, CellsShowSmoothedExtremesAndBarsTheRawValue) {
             << i;
     }
 
-    guitest::clickButton(forces, 1010);  // Clear
+    guitest::clickButton(forces, IDC_FORCES_CLEAR);  // Clear
     for (int id : GUI::DisplayForcesDialog::cellIds) {
         EXPECT_EQ(L"0", cellText(forces, id)) << id;
     }
     EXPECT_FALSE(window->isHighlighted(25));
     // The next refresh shows what was gathered since.
     feed(*window, GPVector3(-0.2f, 0.0f, 0.0f), GPVector3(), 0.0f, 0.0f, 300);
-    EXPECT_EQ(L"20", cellText(forces, 1006));
-    EXPECT_EQ(L"0", cellText(forces, 1009));
+    EXPECT_EQ(L"20", cellText(forces, IDC_FORCES_TRAJECTORY_LEFT));
+    EXPECT_EQ(L"0", cellText(forces, IDC_FORCES_TRAJECTORY_RIGHT));
 
     guitest::clickButton(forces, IDOK);
     guitest::pumpFor(20);

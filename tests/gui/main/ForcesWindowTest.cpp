@@ -7,6 +7,7 @@
 
 #include "core/matrix/GPVector3.h"
 #include "gui/main/DisplayForcesDialog.h"
+#include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
 
@@ -15,7 +16,7 @@ namespace {
 using core::matrix::GPVector3;
 using maintest::Program;
 
-constexpr UINT forcesCommand = 2008;
+constexpr UINT forcesCommand = ID_VIEW_FORCES;
 
 // Feeds the dialog's forces sink from a thread of its own, as the dispatcher does.
 class Feeder {
@@ -70,11 +71,11 @@ TEST(ForcesWindow, OpensOnceAndShowsTheExtremesAndBars) {
         ASSERT_TRUE(guitest::pumpUntil([&] { return feeder.done.load(); }, 20000));
     }
     guitest::pumpFor(100);
-    EXPECT_EQ(L"50", cellText(forces, 1009));   // trajectory Right
-    EXPECT_EQ(L"0", cellText(forces, 1006));    // trajectory Left
-    EXPECT_EQ(L"30", cellText(forces, 2084));   // attitude Back
-    EXPECT_EQ(L"0", cellText(forces, 2085));    // attitude Front
-    EXPECT_EQ(L"120", cellText(forces, 2093));  // final Right, above 100 %
+    EXPECT_EQ(L"50", cellText(forces, IDC_FORCES_TRAJECTORY_RIGHT));  // trajectory Right
+    EXPECT_EQ(L"0", cellText(forces, IDC_FORCES_TRAJECTORY_LEFT));    // trajectory Left
+    EXPECT_EQ(L"30", cellText(forces, IDC_FORCES_ATTITUDE_BACK));     // attitude Back
+    EXPECT_EQ(L"0", cellText(forces, IDC_FORCES_ATTITUDE_FRONT));     // attitude Front
+    EXPECT_EQ(L"120", cellText(forces, IDC_FORCES_FINAL_RIGHT));      // final Right, above 100 %
     EXPECT_TRUE(window->isHighlighted(25));
     EXPECT_FALSE(window->isHighlighted(1));
     EXPECT_FLOAT_EQ(0.5f, window->getBar(0).getValue());
@@ -84,7 +85,7 @@ TEST(ForcesWindow, OpensOnceAndShowsTheExtremesAndBars) {
     EXPECT_EQ(GUI::ForceViewerComponent::horizontal, window->getBar(12).getOrientation());
     EXPECT_EQ(GUI::ForceViewerComponent::vertical, window->getBar(13).getOrientation());
 
-    guitest::clickButton(forces, 1010);  // Clear
+    guitest::clickButton(forces, IDC_FORCES_CLEAR);  // Clear
     for (int id : GUI::DisplayForcesDialog::cellIds) {
         EXPECT_EQ(L"0", cellText(forces, id)) << id;
     }
@@ -96,7 +97,8 @@ TEST(ForcesWindow, OpensOnceAndShowsTheExtremesAndBars) {
     program.command(forcesCommand);
     ASSERT_NE(nullptr, program.dialog().getForcesWindow());
     EXPECT_TRUE(program.dialog().getForcesWindow()->IsWindow());
-    EXPECT_EQ(L"0", cellText(program.dialog().getForcesWindow()->GetHwnd(), 1009)) << "fresh averages";
+    EXPECT_EQ(L"0", cellText(program.dialog().getForcesWindow()->GetHwnd(), IDC_FORCES_TRAJECTORY_RIGHT))
+        << "fresh averages";
 }
 
 TEST(ForcesWindow, ReopeningWhileTheDispatcherFeedsItIsSafe) {

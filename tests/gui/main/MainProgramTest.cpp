@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "gui/main/FrameGeometry.h"
+#include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
 #include "tests/support/CapturingLogger.h"
@@ -18,7 +19,7 @@ using maintest::Program;
 const int profileControls[] = {GUI::MainDialog::seatProfileList, GUI::MainDialog::seatCopyButton,
                                GUI::MainDialog::sourceList, GUI::MainDialog::sourceProfileList,
                                GUI::MainDialog::sourceCopyButton};
-const UINT alwaysEnabledCommands[] = {2005, 2008, 2011};
+const UINT alwaysEnabledCommands[] = {ID_EXIT, ID_VIEW_FORCES, ID_ABOUT};
 
 bool isGreyed(HWND frame, UINT command) {
     return (GetMenuState(GetMenu(frame), command, MF_BYCOMMAND) & MF_GRAYED) != 0;
@@ -123,7 +124,7 @@ TEST(MainProgram, ClosingDuringARunWaitsForItsEndAndShowsNoBox) {
 TEST(MainProgram, ExitDuringAVirtualRunClosesTheWindowFirst) {
     auto program = std::make_unique<Program>(Program::Options{true, true, true, nullptr});
     ASSERT_TRUE(program->waitRunning());
-    program->command(2005);  // Exit
+    program->command(ID_EXIT);  // Exit
     ASSERT_TRUE(guitest::pumpUntil([&] { return !IsWindow(program->frame()); }));
     program.reset();  // joins the run's closing sequence
     EXPECT_TRUE(guitest::noMessageBox(200));
@@ -195,10 +196,10 @@ TEST(MainProgram, AboutBoxShowsTheVersion) {
     std::wstring version;
     guitest::ScriptThread script([&] {
         HWND about = guitest::waitForWindow(L"About");
-        version = guitest::windowText(GetDlgItem(about, 1001));
+        version = guitest::windowText(GetDlgItem(about, IDC_ABOUT_VERSION));
         guitest::clickButton(about, IDOK);
     });
-    program.command(2011);
+    program.command(ID_ABOUT);
     script.join();
     EXPECT_EQ(L"2.1.0.9273", version);
 }
@@ -249,7 +250,7 @@ TEST(MainProgram, ShortcutIgnoresOtherKeysAndBusyCommandsAndPassesKeysOn) {
         Sleep(500);
         guitest::answerMessageBox(IDOK);
     });
-    program.command(2015);  // Show Status: no seat, so a box
+    program.command(ID_SHOW_STATUS);  // Show Status: no seat, so a box
     script.join();
     guitest::pumpFor(300);
     EXPECT_FALSE(program.dialog().isRunning());

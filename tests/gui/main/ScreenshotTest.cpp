@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/harness/Screenshot.h"
 #include "tests/gui/main/ProgramFixture.h"
@@ -28,7 +29,7 @@ TEST(MainProgramScreenshots, RestRunAndForces) {
     guitest::pumpFor(300);
     EXPECT_TRUE(guitest::saveWindowPng(program.frame(), folder + L"main-window-running.png"));
 
-    program.command(2008);
+    program.command(ID_VIEW_FORCES);
     const HWND forces = program.dialog().getForcesWindow()->GetHwnd();
     SetForegroundWindow(forces);
     guitest::pumpFor(3000);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "resources/manager/ResourceIds.h"
 #include "tests/engine/seat/EmulatedSeat.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
@@ -15,10 +16,10 @@ namespace {
 
 using maintest::Program;
 
-constexpr UINT showStatus = 2015;
-constexpr UINT restartFirmware = 2012;
-constexpr UINT testForces = 2000;
-constexpr UINT updateFirmware = 2006;
+constexpr UINT showStatus = ID_SHOW_STATUS;
+constexpr UINT restartFirmware = ID_RESTART_FIRMWARE;
+constexpr UINT testForces = ID_TEST_FORCES;
+constexpr UINT updateFirmware = ID_UPDATE_FIRMWARE;
 
 // Runs a menu command while a script answers its message boxes in order; returns what
 // the boxes said.

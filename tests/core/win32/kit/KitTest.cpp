@@ -29,7 +29,7 @@ public:
 protected:
     BOOL OnInitDialog() override {
         ++initCount;
-        edit.AttachDlgItem(1003, GetHwnd());
+        edit.AttachDlgItem(IDC_QUICK_FILL_LEFT_SLOPE, GetHwnd());
         edit.setup(2, false, -5.0, 5.0);
         return TRUE;
     }
@@ -42,7 +42,7 @@ protected:
         CDialog::OnCancel();
     }
     BOOL OnCommand(WPARAM wParam, LPARAM) override {
-        if (LOWORD(wParam) == 1003 && HIWORD(wParam) == EN_CHANGE) {
+        if (LOWORD(wParam) == IDC_QUICK_FILL_LEFT_SLOPE && HIWORD(wParam) == EN_CHANGE) {
             ++changeCount;
             return TRUE;
         }
@@ -104,7 +104,7 @@ TEST(DialogLifeCycle, MessageLoopRoutesDialogKeysToModelessDialogs) {
     HWND window = dialog.DoModeless(nullptr);
     ASSERT_NE(window, nullptr);
     ::ShowWindow(window, SW_SHOW);
-    HWND edit = dialog.GetDlgItem(1003);
+    HWND edit = dialog.GetDlgItem(IDC_QUICK_FILL_LEFT_SLOPE);
     ::SetFocus(edit);
     ::PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
     ::PostMessageW(nullptr, WM_QUIT, 3, 0);
@@ -185,8 +185,8 @@ TEST(FrameSettings, PlacementRoundTripsThroughTheRegistry) {
 TEST(ControlReflection, ReachesTheNumericEditAndStillTheDialog) {
     CountingDialog dialog;
     ASSERT_NE(dialog.DoModeless(nullptr), nullptr);
-    HWND edit = dialog.GetDlgItem(1003);
-    HWND other = dialog.GetDlgItem(1001);
+    HWND edit = dialog.GetDlgItem(IDC_QUICK_FILL_LEFT_SLOPE);
+    HWND other = dialog.GetDlgItem(IDC_QUICK_FILL_LEFT_FREQUENCY);
     dialog.edit.setValue(2.5);
     ::SetFocus(edit);  // EN_SETFOCUS: the plain number
     EXPECT_EQ(guitest::windowText(edit), L"2.5");
@@ -227,9 +227,9 @@ TEST(Resources, StringsMenuAndDialogsAreThere) {
     EXPECT_EQ(Win32xx::LoadResourceString(IDS_TITLE), L"Morva Manager");
     EXPECT_EQ(Win32xx::LoadResourceString(IDS_START), L"-> Start ->");
     EXPECT_EQ(Win32xx::LoadResourceString(IDS_VERSION), L"2.1.0.9273");
-    std::wstring tip = Win32xx::LoadResourceString(2002);
+    std::wstring tip = Win32xx::LoadResourceString(IDS_TIP_SOURCE_PROFILE);
     EXPECT_EQ(tip.rfind(L"Selected input profile. \n\n Defines", 0), 0u) << "line breaks are real";
-    for (UINT id = 2036; id <= 2053; ++id) {
+    for (UINT id = IDS_TIP_ADVANCED_LEFT; id <= IDS_TIP_QUICK_FILL_RIGHT_FREQUENCY; ++id) {
         EXPECT_FALSE(Win32xx::LoadResourceString(id).empty()) << id;
     }
     HMENU menu = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAIN_MENU));
