@@ -49,6 +49,7 @@ bool DirtPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
 }
 
 void DirtPacketDecoder::computeOutput(SourceOutput& output) {
+    beginOutput(output);
     const float t = records.current.time();
     if (!records.newData || t == 0.0f) {
         output.valid = false;

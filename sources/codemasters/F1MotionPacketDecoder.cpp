@@ -5,6 +5,7 @@
 
 #include "core/log/Log.h"
 #include "sources/udp/ByteReader.h"
+#include "sources/udp/HoldRequest.h"
 
 namespace Source::CodeMasters {
 
@@ -89,6 +90,7 @@ CarSample F1MotionPacketDecoder::carSample(const Record& record, std::size_t car
 }
 
 void F1MotionPacketDecoder::computeOutput(SourceOutput& output) {
+    beginOutput(output);
     if (!newData) {
         output.valid = false;
         return;

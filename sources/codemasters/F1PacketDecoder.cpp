@@ -1,5 +1,7 @@
 #include "sources/codemasters/F1PacketDecoder.h"
 
+#include "sources/udp/HoldRequest.h"
+
 namespace Source::CodeMasters {
 
 namespace {
@@ -32,6 +34,7 @@ CarSample F1PacketDecoder::sampleOf(const LegacyPacket& packet) {
 }
 
 void F1PacketDecoder::computeOutput(SourceOutput& output) {
+    beginOutput(output);
     if (!records.newData) {
         output.valid = false;
         return;

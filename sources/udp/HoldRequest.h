@@ -4,6 +4,14 @@
 
 namespace Source {
 
+// Every tick's output starts as no new data and without a hold: a hold asked for on one
+// tick is never carried into the next.
+inline void beginOutput(SourceOutput& output) {
+    output.valid = false;
+    output.hold = false;
+    output.holdTime = 0.0f;
+}
+
 // Every valid output starts without a hold.
 inline void beginValidOutput(SourceOutput& output) {
     output.valid = true;

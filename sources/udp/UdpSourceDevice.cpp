@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/profile/SourceProfile_1.h"
+#include "sources/udp/HoldRequest.h"
 
 namespace Source {
 
@@ -33,11 +34,13 @@ bool UdpSourceDevice::getOutput(SourceOutput& output) {
         case UdpListener::DrainResult::SocketError:
             return false;
         case UdpListener::DrainResult::NothingKept:
+            beginOutput(output);
             computeWithoutDatagram(output);
             return true;
         case UdpListener::DrainResult::Kept:
             break;
     }
+    beginOutput(output);
     computeOutput(output);
     return true;
 }

@@ -40,7 +40,8 @@ protected:
     virtual bool acceptDatagram(const std::uint8_t* data, std::size_t size) = 0;
     // The output of a tick in which at least one datagram was kept.
     virtual void computeOutput(SourceOutput& output) = 0;
-    // A tick in which nothing was kept: no new data, unless the source does more.
+    // A tick in which nothing was kept: no new data, unless the source does more. Either way
+    // the output has been begun without a hold.
     virtual void computeWithoutDatagram(SourceOutput& output) { output.valid = false; }
     virtual void resetHistory() = 0;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/matrix/Matrix4.h"
+#include "sources/udp/HoldRequest.h"
 
 namespace Source::XPlane {
 
@@ -43,6 +44,7 @@ void XPlaneTelemetryDecoder::receive(const unsigned char* data, std::size_t leng
 }
 
 void XPlaneTelemetryDecoder::produce(Source::SourceOutput& output, double now) {
+    beginOutput(output);
     const bool arrived = hasNewest;
     hasNewest = false;
     if (paused) {

@@ -96,11 +96,13 @@ TEST(F1PacketDecoderTest, ZeroTimeAndNonPositiveStepsGiveNoRecord) {
     tick(decoder, {legacyDatagram(at(5.0f, 10))});
     Source::SourceOutput out = tick(decoder, {legacyDatagram(at(5.1f, 10))});
     ASSERT_TRUE(out.valid);
-    out.hold = true;  // what an earlier tick asked for stays untouched
+    out.hold = true;  // what an earlier tick asked for is not carried on
+    out.holdTime = 1.0f;
     decoder.accept(legacyDatagram(at(0.0f, 10)).data(), 264);
     decoder.computeOutput(out);
     EXPECT_FALSE(out.valid);
-    EXPECT_TRUE(out.hold);
+    EXPECT_FALSE(out.hold);
+    EXPECT_EQ(out.holdTime, 0.0f);
     // Time running backwards: dt below zero.
     tick(decoder, {legacyDatagram(at(7.0f, 10))});
     EXPECT_FALSE(tick(decoder, {legacyDatagram(at(6.0f, 10))}).valid);

@@ -2,7 +2,7 @@
 // the datagrams get a plausible motion header, so that the output computation is reached.
 #include "sources/codemasters/F1MotionPacketDecoder.h"
 #include "tests/sources/codemasters/CodeMastersDatagrams.h"
-#include "tests/sources/codemasters/FuzzSupport.h"
+#include "tests/support/DatagramFuzz.h"
 
 using Source::CodeMasters::F1MotionPacketDecoder;
 using Source::CodeMasters::MotionPacketLayout;
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MotionPacketLayout& layout = (data[0] & 1) ? MotionPacketLayout::f12023 : MotionPacketLayout::f12020;
     F1MotionPacketDecoder decoder(layout, codemasterstest::carLever());
     Source::SourceOutput output;
-    codemastersfuzz::forEachDatagram(
+    fuzzsupport::forEachDatagram(
         data + 1, size - 1, 1600,
         [&](std::vector<std::uint8_t> datagram, std::uint8_t control) {
             if ((control & 2) && datagram.size() > layout.firstCarOffset) {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         },
         [&] {
             decoder.computeOutput(output);
-            codemastersfuzz::checkOutput(output);
+            fuzzsupport::checkOutput(output);
         });
     return 0;
 }

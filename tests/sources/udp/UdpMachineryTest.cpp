@@ -90,3 +90,13 @@ TEST(SlipAngleBlendTest, BlendsTowardsTheSlipAngleAboveTenMetresPerSecond) {
     const float m = static_cast<float>(std::asin(1.0 / std::sqrt(401.0))) * 180.0f / 3.14159f * 0.25f;
     EXPECT_NEAR(small, (1 - k) * 0.2f + k * m, 1e-4f);
 }
+
+TEST(HoldRequestTest, EveryTickBeginsWithoutTheLastTicksHold) {
+    Source::SourceOutput output;
+    Source::beginValidOutput(output);
+    Source::requestHold(output, 1.0f);
+    Source::beginOutput(output);
+    EXPECT_FALSE(output.valid);
+    EXPECT_FALSE(output.hold);
+    EXPECT_EQ(output.holdTime, 0.0f);
+}

@@ -9,7 +9,7 @@
 
 #include "sources/interface/SourceOutput.h"
 
-namespace codemastersfuzz {
+namespace fuzzsupport {
 
 // Cuts a fuzz input into datagrams: each begins with a two-byte length (modulo limit) and a
 // control byte; tick is called after every datagram whose control byte is odd.
@@ -60,4 +60,4 @@ void runDecoder(Decoder& decoder, const std::uint8_t* data, std::size_t size, st
         });
 }
 
-}  // namespace codemastersfuzz
+}  // namespace fuzzsupport
