@@ -40,7 +40,8 @@ DirtPacketDecoder::DirtPacketDecoder(DirtGame game, const GPVector3& handlingLev
 
 bool DirtPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
     LegacyPacket packet;
-    if (!packet.read(data, size) || !packet.isFinite(std::uint64_t(1) << LegacyPacket::EngineRate))
+    // Values that are not numbers are kept: the output's own checks report them.
+    if (!packet.read(data, size))
         return false;
     records.keepCurrentAsPrevious();
     records.setCurrent(packet);

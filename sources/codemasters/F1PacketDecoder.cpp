@@ -12,7 +12,8 @@ F1PacketDecoder::F1PacketDecoder(const core::matrix::GPVector3& handlingLever) :
 
 bool F1PacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
     LegacyPacket packet;
-    if (!packet.read(data, size) || !packet.isFinite(std::uint64_t(1) << LegacyPacket::Speed))
+    // Values that are not numbers are kept: the output's own checks report them.
+    if (!packet.read(data, size))
         return false;
     // A datagram that repeats the current time only replaces the current record.
     if (packet.time() != records.current.time()) {

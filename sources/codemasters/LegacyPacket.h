@@ -27,10 +27,6 @@ struct LegacyPacket {
 
     // Reads the first 38 floats; false (packet unchanged) when fewer than 152 bytes came.
     bool read(const std::uint8_t* data, std::size_t length);
-    // True when the fields that every legacy source uses (time, position, velocity and the
-    // two axes) and the extra ones named by the mask are finite. Bit i of extraFields
-    // stands for field i.
-    bool isFinite(std::uint64_t extraFields) const;
 
     float time() const { return field[Time]; }
     core::matrix::GPVector3 position() const { return vectorAt(PositionX); }

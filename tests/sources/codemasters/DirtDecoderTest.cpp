@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "sources/codemasters/DirtPacketDecoder.h"
@@ -191,17 +192,61 @@ TEST(DirtPacketDecoderTest, OnlyDirtBlendsTheSlipAngle) {
     EXPECT_NEAR(d.trajectory.y, r.trajectory.y, 1e-3f);
 }
 
-TEST(DirtPacketDecoderTest, NonFiniteInputNeverReachesTheOutput) {
+// A value that is not a number is taken in: the tick that meets it names the force it
+// spoils, resets that force's filter and gives no record, and the next tick pairs with it.
+TEST(DirtPacketDecoderTest, ValuesThatAreNotNumbersAreReportedAndReset) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string location = "        (Source::CodeMasters::DirtRallySourceDevice::getOutput:";
+    {
+        // The lateral axis (field 12) spoils the frame; the tick after it, whose rotation
+        // rate comes from that frame, spoils the handling.
+        auto* log = testsupport::CapturingLogger::install();
+        DirtPacketDecoder decoder(DirtGame::DirtRally, codemasterstest::carLever());
+        drive(decoder, 8, accelerating);
+        testsupport::Datagram d = legacyDatagram(accelerating(8));
+        d.f32(0, 1.08f).f32(4 * 12, nan);
+        EXPECT_TRUE(decoder.accept(d.data(), d.size()));
+        Source::SourceOutput out;
+        decoder.computeOutput(out);
+        EXPECT_FALSE(out.valid);
+        EXPECT_TRUE(log->contains("WARNING - Matrix error" + location)) << log->text();
+        Pose next = accelerating(9);
+        next.time = 1.09f;
+        EXPECT_FALSE(tick(decoder, next).valid);
+        EXPECT_TRUE(log->contains("WARNING - Handling force corrupt" + location)) << log->text();
+        EXPECT_FALSE(log->contains("Trajectory force corrupt"));
+        // The reset filter starts afresh: a few ticks later the record is whole again.
+        Pose later = accelerating(10);
+        later.time = 1.10f;
+        tick(decoder, later);
+        later = accelerating(11);
+        later.time = 1.11f;
+        const auto again = tick(decoder, later);
+        EXPECT_TRUE(again.valid);
+        EXPECT_TRUE(std::isfinite(again.handling.lengthSquared()));
+    }
+    {
+        // A velocity (field 9) that is not a number reaches the velocity filter, which takes
+        // it as a jump: a hold, and the trajectory stays a number.
+        auto* log = testsupport::CapturingLogger::install();
+        DirtPacketDecoder decoder(DirtGame::DirtRally, codemasterstest::carLever());
+        drive(decoder, 8, accelerating);
+        testsupport::Datagram d = legacyDatagram(accelerating(8));
+        d.f32(0, 1.08f).f32(4 * 9, nan);
+        EXPECT_TRUE(decoder.accept(d.data(), d.size()));
+        Source::SourceOutput out;
+        decoder.computeOutput(out);
+        EXPECT_TRUE(out.hold);
+        EXPECT_EQ(out.holdTime, 1.0f);
+        if (out.valid) {
+            EXPECT_TRUE(std::isfinite(out.trajectory.lengthSquared()));
+        }
+        EXPECT_FALSE(log->contains("Matrix error"));
+    }
+    // Field 7 (speed) is not used by the Dirt games.
     auto* log = testsupport::CapturingLogger::install();
     DirtPacketDecoder decoder(DirtGame::DirtRally, codemasterstest::carLever());
     drive(decoder, 4, accelerating);
-    for (int field : {0, 4, 9, 12, 16, 37}) {
-        testsupport::Datagram d = legacyDatagram(accelerating(4));
-        d.f32(4 * field, nan);
-        EXPECT_FALSE(decoder.accept(d.data(), d.size())) << field;
-    }
-    // Field 7 (speed) is not used by the Dirt games.
     testsupport::Datagram unused = legacyDatagram(accelerating(4));
     unused.f32(0, 1.04f).f32(28, nan);
     EXPECT_TRUE(decoder.accept(unused.data(), unused.size()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "sources/codemasters/F1MotionPacketDecoder.h"
 #include "sources/codemasters/F1PacketDecoder.h"
@@ -198,22 +199,35 @@ TEST(F1PacketDecoderTest, AViolentRotationHoldsHalfASecondAndRestartsTheRates) {
     EXPECT_TRUE(out[4].valid);
 }
 
-TEST(F1PacketDecoderTest, NonFiniteInputNeverReachesTheOutput) {
+// A value that is not a number is taken in: the tick that meets it names the force it
+// spoils and gives no record, and the next tick pairs with it.
+TEST(F1PacketDecoderTest, ValuesThatAreNotNumbersAreReported) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
+    const std::string location = "        (Source::CodeMasters::F1SourceDevice::getOutput:";
     auto* log = testsupport::CapturingLogger::install();
     F1PacketDecoder decoder(codemasterstest::carLever());
     tick(decoder, {legacyDatagram(at(2.0f, 10))});
-    Pose bad = at(2.1f, nan);
-    EXPECT_FALSE(feed(decoder, legacyDatagram(bad)));
-    bad = at(2.1f, 10);
+    // A velocity that is not a number spoils the trajectory; the hold of the long step
+    // asked for earlier in the tick stays.
+    auto out = tick(decoder, {legacyDatagram(at(2.5f, nan))});
+    EXPECT_FALSE(out.valid);
+    EXPECT_TRUE(out.hold);
+    EXPECT_TRUE(log->contains("WARNING - Trajectory force corrupt" + location)) << log->text();
+    // The next record pairs with that one, whose velocity is not a number either.
+    EXPECT_FALSE(tick(decoder, {legacyDatagram(at(2.51f, 10))}).valid);
+    ASSERT_TRUE(tick(decoder, {legacyDatagram(at(2.52f, 10))}).valid);
+    // An infinite axis spoils the frame.
+    Pose bad = at(2.53f, 10);
     bad.lateral.y = inf;
-    EXPECT_FALSE(feed(decoder, legacyDatagram(bad)));
-    EXPECT_FALSE(feed(decoder, legacyDatagram(at(nan, 10))));
-    // The next good datagram pairs with the last good one.
-    const auto out = tick(decoder, {legacyDatagram(at(2.2f, 12))});
-    ASSERT_TRUE(out.valid);
-    expectVector(out.trajectory, 0, -10.0f / g, 0, 2e-3f);
+    EXPECT_FALSE(tick(decoder, {legacyDatagram(bad)}).valid);
+    EXPECT_TRUE(log->contains("WARNING - Matrix error" + location)) << log->text();
+    // Moving at speed, the rate after the spoilt frame is not a number: the handling.
+    tick(decoder, {legacyDatagram(at(2.54f, 10))});
+    EXPECT_FALSE(tick(decoder, {legacyDatagram(at(2.55f, 10))}).valid);
+    EXPECT_TRUE(log->contains("WARNING - Handling force corrupt" + location)) << log->text();
+    // A time that is not a number gives no record.
+    EXPECT_FALSE(tick(decoder, {legacyDatagram(at(nan, 10))}).valid);
 
     // Finite values whose products overflow make an unusable frame.
     Pose huge = at(2.3f, 12);
