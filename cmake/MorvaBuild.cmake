@@ -39,6 +39,11 @@ elseif(MORVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(MORVA_FUZZ_ONLY)
+  # Every object carries libFuzzer's coverage counters, so that the fuzzers see the code they
+  # reach; only the fuzz targets link libFuzzer itself.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # rapidxml comes from Debian's librapidxml-dev. MinGW must not see /usr/include, so the
 # build tree gets a folder that holds only a link to rapidxml's own folder.

@@ -12,7 +12,23 @@ for preset in host fuzz win64 win32; do
 done
 status=0
 ctest --preset host -j "$jobs" || status=1
-ctest --preset fuzz -j "$jobs" || status=1
-# A wine process can fail to start on a loaded machine: a failed test gets one more run.
-bash cmake/wine-session.sh build/win64 ctest --preset win64 -j "$jobs" --repeat until-pass:2 || status=1
+# The fuzz targets' final coverage (edges and features) is printed after their run.
+ctest --preset fuzz -j "$jobs" -V >build/fuzz/fuzz-run.log 2>&1 || { status=1; tail -n 50 build/fuzz/fuzz-run.log; }
+awk '/Test command: / { match($0, /^[0-9]+/); n = substr($0, RSTART, RLENGTH); match($0, /fuzz_[A-Za-z0-9_]+/); name[n] = substr($0, RSTART, RLENGTH) }
+     /DONE +cov:/ { match($0, /^[0-9]+/); n = substr($0, RSTART, RLENGTH); match($0, /cov: [0-9]+ ft: [0-9]+/); print "fuzz coverage", name[n] ": " substr($0, RSTART, RLENGTH) }' \
+  build/fuzz/fuzz-run.log | sort
+grep -E 'tests passed|tests failed' build/fuzz/fuzz-run.log || true
+# A wine process can fail to start on a loaded machine: a failed test gets one more run,
+# and every test that passed only on that second run is listed at the end, so that a
+# flaky test is seen.
+set -o pipefail
+bash cmake/wine-session.sh build/win64 ctest --preset win64 -j "$jobs" --repeat until-pass:2 2>&1 |
+  tee build/win64/test-run.log || status=1
+retried=$(grep -E 'Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)' build/win64/test-run.log |
+  sed -E 's/.*Test +#[0-9]+: ([^ ]+).*/\1/' | sort -u)
+for name in $retried; do
+  if grep -qE "Test +#[0-9]+: $name \.+ +Passed" build/win64/test-run.log; then
+    echo "passed only on its second run: $name"
+  fi
+done
 exit $status
