@@ -1,6 +1,8 @@
 #include "gui/main/DisplayForcesDialog.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 
 #include "core/thread/CriticalSectionLock.h"
 #include "gui/main/DialogIcons.h"
@@ -10,7 +12,8 @@ namespace GUI {
 
 namespace {
 const COLORREF highlightColour = RGB(255, 100, 100);
-constexpr UINT cellTimeoutMs = 100;
+constexpr UINT_PTR refreshTimerId = 1;
+constexpr UINT refreshMs = 50;
 constexpr int clearButton = IDC_FORCES_CLEAR;
 constexpr int iconResource = IDI_MORVA;
 
@@ -41,7 +44,12 @@ const int DisplayForcesDialog::cellIds[cellCount] = {
     IDC_FORCES_FINAL_LEFT,      IDC_FORCES_FINAL_RIGHT,      IDC_FORCES_FINAL_FRONT,      IDC_FORCES_FINAL_BACK};
 
 DisplayForcesDialog::DisplayForcesDialog()
-    : CDialog(resourceId), data(new DisplayForcesDialogData()), sinceRefresh(0.0), highlightBrush(nullptr), cells{} {
+    : CDialog(resourceId),
+      data(new DisplayForcesDialogData()),
+      latestRaw{},
+      fresh(false),
+      highlightBrush(nullptr),
+      cells{} {
     InitializeCriticalSection(&dataLock);
     for (auto& flag : highlight) {
         flag = false;
@@ -78,6 +86,7 @@ BOOL DisplayForcesDialog::OnInitDialog() {
         }
     }
     clear();
+    SetTimer(GetHwnd(), refreshTimerId, refreshMs, nullptr);
     return TRUE;
 }
 
@@ -90,6 +99,10 @@ BOOL DisplayForcesDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
 }
 
 INT_PTR DisplayForcesDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == refreshTimerId) {
+        showRecord();
+        return TRUE;
+    }
     if (message == WM_CTLCOLORSTATIC) {
         const HWND control = reinterpret_cast<HWND>(lParam);
         for (int i = 0; i < cellCount; ++i) {
@@ -109,6 +122,7 @@ void DisplayForcesDialog::clear() {
     {
         core::thread::CriticalSectionLock guard(&dataLock);
         data->reset();
+        fresh = false;
     }
     for (int i = 0; i < cellCount; ++i) {
         highlight[i] = false;
@@ -122,24 +136,27 @@ void DisplayForcesDialog::clear() {
 void DisplayForcesDialog::updateForces(const core::matrix::GPVector3& trajectory,
                                        const core::matrix::GPVector3& handling, const core::matrix::GPVector3& attitude,
                                        const core::matrix::GPVector3& effects, float first, float second) {
-    float magnitudes[cellCount];
-    bool due = false;
-    {
-        core::thread::CriticalSectionLock guard(&dataLock);
-        data->update(trajectory, handling, attitude, effects, first, second);
-        sinceRefresh += refreshTimer.getElapsedTime();
-        if (sinceRefresh > 0.05) {
-            sinceRefresh = 0.0;
-            due = true;
-            data->getCellMagnitudes(magnitudes);
-        }
-    }
-    if (!due) {
-        return;
-    }
     const float raw[barCount] = {trajectory.x, trajectory.y, trajectory.z, handling.x, handling.y,
                                  handling.z,   attitude.x,   attitude.y,   attitude.z, effects.x,
                                  effects.y,    effects.z,    first,        second};
+    core::thread::CriticalSectionLock guard(&dataLock);
+    data->update(trajectory, handling, attitude, effects, first, second);
+    std::copy(std::begin(raw), std::end(raw), std::begin(latestRaw));
+    fresh = true;
+}
+
+void DisplayForcesDialog::showRecord() {
+    float raw[barCount];
+    float magnitudes[cellCount];
+    {
+        core::thread::CriticalSectionLock guard(&dataLock);
+        if (!fresh) {
+            return;
+        }
+        fresh = false;
+        std::copy(std::begin(latestRaw), std::end(latestRaw), std::begin(raw));
+        data->getCellMagnitudes(magnitudes);
+    }
     refresh(raw, magnitudes);
 }
 
@@ -153,9 +170,7 @@ void DisplayForcesDialog::refresh(const float (&raw)[barCount], const float (&ma
         const bool changed = highlight[i].exchange(high) != high;
         wchar_t text[32];
         std::swprintf(text, 32, L"%.0f", static_cast<double>(magnitudes[i] * 100.0f));
-        DWORD_PTR result = 0;
-        SendMessageTimeoutW(cells[i], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, cellTimeoutMs,
-                            &result);
+        SetWindowTextW(cells[i], text);
         if (changed) {
             InvalidateRect(cells[i], nullptr, TRUE);
         }

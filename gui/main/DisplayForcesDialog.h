@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "core/matrix/GPVector3.h"
-#include "core/util/PerformanceTimer.h"
 #include "core/win32/ToolTip.h"
 #include "core/win32/kit/CDialog.h"
 #include "gui/main/DisplayForcesDialogData.h"
@@ -17,7 +16,8 @@ namespace GUI {
 
 // The modeless forces window: per group three bars and six cells with the largest smoothed
 // value seen since the last Clear, and the two channel forces. updateForces is called on
-// the dispatcher thread every tick; it refreshes the window at most every 0.05 s.
+// the dispatcher thread every tick and only updates the record; the window shows the record
+// on a timer of its own, every 0.05 s, so the dispatcher never waits for it.
 class DisplayForcesDialog : public Win32xx::CDialog {
 public:
     static constexpr UINT resourceId = IDD_FORCES;
@@ -45,13 +45,16 @@ protected:
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // On the window's timer: shows the record when it changed.
+    void showRecord();
     void refresh(const float (&raw)[barCount], const float (&magnitudes)[cellCount]);
 
     ForceViewerComponent bars[barCount];
     std::unique_ptr<DisplayForcesDialogData> data;
     CRITICAL_SECTION dataLock;  // the record is updated on the dispatcher thread, cleared on the window's
-    core::util::PerformanceTimer refreshTimer;
-    double sinceRefresh;
+    // The newest bar values, and whether the record changed since the window last showed it.
+    float latestRaw[barCount];
+    bool fresh;
     core::win32::ToolTip toolTip;
     HBRUSH highlightBrush;
     HWND cells[cellCount];

@@ -6,9 +6,9 @@
 
 namespace GUI {
 
-// A message list box reached from any thread: every message goes with SendMessageTimeout
-// (SMTO_ABORTIFHUNG, 1000 ms), so a writer never waits longer for a busy or hung window,
-// and a list whose window is gone fails at once.
+// A message list box, used on the user-interface thread that owns it (other threads queue
+// their lines, see MessageLineQueue). Every message goes with SendMessageTimeout
+// (SMTO_ABORTIFHUNG, 1000 ms), so a list whose window is gone fails at once.
 class ListBoxMessageTarget : public MessageListTarget {
 public:
     static constexpr UINT timeoutMs = 1000;

@@ -123,6 +123,7 @@ BOOL MainDialog::OnInitDialog() {
     seatDescriptionEdit = GetDlgItem(seatDescription);
     seatMessageList = GetDlgItem(seatMessages);
     startStop = GetDlgItem(startButton);
+    drainLines();
 
     SendMessageW(seatDescriptionEdit, EM_LIMITTEXT, 256, 0);
     SendMessageW(sourceDescriptionEdit, EM_LIMITTEXT, 256, 0);
@@ -192,7 +193,13 @@ BOOL MainDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
 
 INT_PTR MainDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == threadEndedMessage) {
+        // The run's last lines come first.
+        drainLines();
         onThreadEnded(wParam != 0);
+        return TRUE;
+    }
+    if (message == linesMessage) {
+        drainLines();
         return TRUE;
     }
     return DialogProcDefault(message, wParam, lParam);
@@ -324,29 +331,46 @@ std::wostream& MainDialog::getSourceLogStream() {
 }
 
 void MainDialog::flush() {
-    const std::wstring text = seatStream.str();
+    std::wstring text = seatStream.str();
     seatStream.str(std::wstring());
     seatStream.clear();
-    ListBoxMessageTarget list(seatMessageList);
-    appendSeatMessage(list, text);
+    deliverLines(lineQueue.pushLine(MessageLineQueue::List::Seat, std::move(text)));
 }
 
 void MainDialog::endSourceLogLine() {
-    const std::wstring text = sourceStream.str();
+    std::wstring text = sourceStream.str();
     sourceStream.str(std::wstring());
     sourceStream.clear();
-    ListBoxMessageTarget list(sourceMessageList);
-    appendSourceMessage(list, text);
+    deliverLines(lineQueue.pushLine(MessageLineQueue::List::Source, std::move(text)));
 }
 
 void MainDialog::clear() {
-    ListBoxMessageTarget list(seatMessageList);
-    list.reset();
+    deliverLines(lineQueue.pushReset(MessageLineQueue::List::Seat));
 }
 
 void MainDialog::clearSourceLog() {
-    ListBoxMessageTarget list(sourceMessageList);
-    list.reset();
+    deliverLines(lineQueue.pushReset(MessageLineQueue::List::Source));
+}
+
+void MainDialog::deliverLines(bool wakeUp) {
+    const HWND window = GetHwnd();
+    if (window == nullptr) {
+        return;  // the dialog adds them once it is made
+    }
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        drainLines();
+    } else if (wakeUp) {
+        PostMessageW(window, linesMessage, 0, 0);
+    }
+}
+
+void MainDialog::drainLines() {
+    if (seatMessageList == nullptr || sourceMessageList == nullptr) {
+        return;
+    }
+    ListBoxMessageTarget seat(seatMessageList);
+    ListBoxMessageTarget source(sourceMessageList);
+    lineQueue.drain(seat, source);
 }
 
 void MainDialog::writeSourceLine(const std::wstring& text) {

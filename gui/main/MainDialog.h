@@ -16,6 +16,7 @@
 #include "engine/profile/MorvaProfile_2.h"
 #include "engine/profile/SourceProfile_1.h"
 #include "gui/main/DisplayForcesDialog.h"
+#include "gui/main/MessageLineQueue.h"
 #include "gui/profiles/MorvaProfileCombobox.h"
 #include "gui/profiles/SourceCombobox.h"
 #include "gui/profiles/SourceProfileCombobox.h"
@@ -36,6 +37,8 @@ public:
     static constexpr UINT resourceId = IDD_MAIN;
     // Posted by threadEnded: the user-interface thread ends the run's state.
     static constexpr UINT threadEndedMessage = WM_APP + 0x137;
+    // Posted when lines wait in the message queue: the user-interface thread adds them.
+    static constexpr UINT linesMessage = WM_APP + 0x138;
 
     // Control ids.
     enum : int {
@@ -119,6 +122,10 @@ private:
     int messageBox(const wchar_t* text, UINT flags, const wchar_t* caption = L"");
     void writeSourceLine(const std::wstring& text);
     void writeSeatLine(const std::wstring& text);
+    // Hands the queued lines to the user-interface thread: at once on that thread, else
+    // by a posted message (the writer never waits for the window).
+    void deliverLines(bool wakeUp);
+    void drainLines();
     void enable(HWND control, bool enabled);
 
     std::atomic<bool> running;
@@ -146,6 +153,7 @@ private:
     Source::Profile::SourceProfile_1 sourceProfile;
     std::wostringstream seatStream;
     std::wostringstream sourceStream;
+    MessageLineQueue lineQueue;
     std::atomic<bool> busy;
     ThreadStarter threadStarter;
     bool start;

@@ -1,5 +1,6 @@
 #include "tests/engine/seat/EmulatedSeat.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "core/hid/HIDManager.h"
@@ -128,6 +129,17 @@ std::vector<EmulatedSeat::Report> EmulatedSeat::writtenReports(std::uint8_t comm
     return selected;
 }
 
+std::vector<double> EmulatedSeat::writeTimes(std::uint8_t command) const {
+    std::lock_guard<std::mutex> guard(mutex);
+    std::vector<double> times;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i][1] == command) {
+            times.push_back(writtenAt[i]);
+        }
+    }
+    return times;
+}
+
 std::size_t EmulatedSeat::writeCount() const {
     std::lock_guard<std::mutex> guard(mutex);
     return written.size();
@@ -136,6 +148,7 @@ std::size_t EmulatedSeat::writeCount() const {
 void EmulatedSeat::clearRecords() {
     std::lock_guard<std::mutex> guard(mutex);
     written.clear();
+    writtenAt.clear();
     searches = 0;
     transferOpens = 0;
 }
@@ -237,6 +250,7 @@ BOOL EmulatedSeat::writeFile(HANDLE handle, const void* buffer, DWORD length, OV
     Report report = {};
     std::memcpy(report.data(), buffer, length < report.size() ? length : report.size());
     written.push_back(report);
+    writtenAt.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     if (writesHang) {
         pendingWrite = PendingTransfer{handle, nullptr, length, overlapped};
         SetLastError(ERROR_IO_PENDING);

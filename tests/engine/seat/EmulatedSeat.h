@@ -62,6 +62,9 @@ public:
     // --- records ---
     std::vector<Report> writtenReports() const;
     std::vector<Report> writtenReports(std::uint8_t command) const;
+    // When each report with the command was written: seconds of the machine's steady clock
+    // (not the program's clock, which a test may drive by hand).
+    std::vector<double> writeTimes(std::uint8_t command) const;
     std::size_t writeCount() const;
     void clearRecords();
     int searchCount() const;
@@ -125,6 +128,7 @@ private:
     PendingTransfer pendingRead;
     PendingTransfer pendingWrite;
     std::vector<Report> written;
+    std::vector<double> writtenAt;
     int searches = 0;
     int transferOpens = 0;
 };

@@ -1,8 +1,12 @@
+#include "gui/main/MessageLineQueue.h"
 #include "gui/main/MessageList.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -104,3 +108,36 @@ TEST(MessageListBounds, SeatListScrollsOnlyAfterASuccessfulAddition) {
 }
 
 }  // namespace
+
+TEST(MessageLineQueue, LinesFromManyThreadsReachTheirListsInTheOrderOfEachWriter) {
+    GUI::MessageLineQueue queue;
+    FakeList seat;
+    FakeList source;
+    EXPECT_TRUE(queue.pushLine(GUI::MessageLineQueue::List::Seat, L"stale"));
+    EXPECT_FALSE(queue.pushReset(GUI::MessageLineQueue::List::Seat)) << "one wake-up for a queue that is not empty";
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 3; ++w) {
+        writers.emplace_back([&queue, w] {
+            for (int i = 0; i < 40; ++i) {
+                queue.pushLine(w == 0 ? GUI::MessageLineQueue::List::Source : GUI::MessageLineQueue::List::Seat,
+                               std::to_wstring(w) + L":" + std::to_wstring(i));
+            }
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    queue.drain(seat, source);
+    // The reset came after "stale"; the 80 seat lines keep the 99-line rule's last 80.
+    ASSERT_EQ(source.lines.size(), 40u);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(source.lines[i], L"0:" + std::to_wstring(i));
+    }
+    ASSERT_EQ(seat.lines.size(), 80u);
+    int next[3] = {0, 0, 0};
+    for (const std::wstring& line : seat.lines) {
+        const int w = line[0] - L'0';
+        EXPECT_EQ(line, std::to_wstring(w) + L":" + std::to_wstring(next[w]++));
+    }
+    EXPECT_TRUE(queue.pushLine(GUI::MessageLineQueue::List::Seat, L"after")) << "empty again after the drain";
+}
