@@ -92,7 +92,7 @@ void DispatcherThread::run() {
         while (keepRunning) {
             if (!connected) {
                 reconnect();
-                Sleep(1000);
+                pause(1000);
                 lastCount = core::util::Clock::count();
                 timeAccumulator = 0.0f;
             } else {
@@ -173,12 +173,14 @@ bool DispatcherThread::connectSeatDevice() {
         return false;
     }
     for (int attempt = 0; attempt < 20 && !seatDevice.isConnected(); ++attempt) {
-        Sleep(500);
+        if (!pause(500)) {
+            return false;
+        }
         seatDevice.connect();
     }
     if (!seatDevice.isConnected()) {
         writeSeatLine(L"Unable to reconnect");
-        Sleep(1000);
+        pause(1000);
         return false;
     }
     if (seatDevice.getDeviceInfo().mode == Morva::DEVICE_MODE_FIRMWARE) {
@@ -186,6 +188,19 @@ bool DispatcherThread::connectSeatDevice() {
         return true;
     }
     writeSeatLine(L"Morva device firmware is not running. Please restart firmware (menu Morva->Restart Firmware).");
+    return false;
+}
+
+bool DispatcherThread::pause(DWORD milliseconds) {
+    // In short steps, so that a Stop ends the run within a tick or two.
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (keepRunning) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) {
+            return true;
+        }
+        Sleep(static_cast<DWORD>(std::min<ULONGLONG>(end - now, 10)));
+    }
     return false;
 }
 

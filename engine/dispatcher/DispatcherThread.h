@@ -63,6 +63,8 @@ private:
     bool init();
     bool connectSeatDevice();
     bool reconnect();
+    // Sleeps for the time, or until the run is stopped; false when it was stopped.
+    bool pause(DWORD milliseconds);
     void dispatch(bool readSource);
 
     void writeSeatLine(const wchar_t* text);

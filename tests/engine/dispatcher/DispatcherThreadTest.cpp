@@ -251,6 +251,22 @@ TEST_F(DispatcherThreadTest, SeatThatStaysInItsBootLoaderAbortsTheRun) {
         L"Morva device firmware is not running. Please restart firmware (menu Morva->Restart Firmware)."));
 }
 
+TEST_F(DispatcherThreadTest, StopDuringASeatRestartEndsTheRunAtOnce) {
+    // A seat that stays away after its restart: the run would wait ten seconds for it.
+    seat.setMode(1);
+    seat.setRestartBehaviour(1000);
+    DispatcherRun run(sourceProfile, seatProfile, false, steadyScript(3));
+    run.start();
+    ASSERT_TRUE(testsupport::waitFor([&] { return seat.writtenReports(0xFF).size() == 1; }, 10000));
+    const double stoppedAt = testsupport::counterSeconds();
+    run.dispatcher->stop();
+    ASSERT_TRUE(run.listener.waitForEnd(30000));
+    // The closing ticks take one second; the restart wait adds at most a tick or two.
+    EXPECT_LT(testsupport::counterSeconds() - stoppedAt, 3.0);
+    EXPECT_FALSE(run.seatSink.contains(L"Unable to reconnect"));
+    run.finish();
+}
+
 TEST_F(DispatcherThreadTest, FailedSetUpsAbortTheRun) {
     struct Case {
         const char* name;
