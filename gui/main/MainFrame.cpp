@@ -13,6 +13,11 @@ MainFrame::MainFrame(bool start, bool virtualSeat) : mainDialog(start, virtualSe
 
 MainFrame::~MainFrame() = default;
 
+void MainFrame::PreRegisterClass(WNDCLASSW& windowClass) {
+    CFrame::PreRegisterClass(windowClass);
+    windowClass.hIcon = LoadIconW(Win32xx::GetResourceHandle(), MAKEINTRESOURCEW(IDI_MORVA));
+}
+
 void MainFrame::PreCreate(CREATESTRUCTW& createStruct) {
     CFrame::PreCreate(createStruct);
     title = Win32xx::LoadResourceString(titleString);

@@ -37,6 +37,8 @@ public:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // The program's own icon on the window class: caption, task bar and Alt+Tab show it.
+    void PreRegisterClass(WNDCLASSW& windowClass) override;
     void PreCreate(CREATESTRUCTW& createStruct) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     virtual void OnHelp();

@@ -166,6 +166,13 @@ TEST(MainProgram, FrameSizeStyleAndClampedPosition) {
     EXPECT_EQ(520, sizing.bottom);
 }
 
+TEST(MainProgram, TheFrameShowsTheProgramsIcon) {
+    Program program;
+    const HICON expected = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MORVA));
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(program.frame(), GCLP_HICON)), expected);
+}
+
 TEST(MainProgram, EnterAndEscapeDoNotCloseTheDialog) {
     Program program;
     SendMessageW(program.dialog().GetHwnd(), WM_COMMAND, IDOK, 0);
