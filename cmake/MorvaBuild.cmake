@@ -269,3 +269,33 @@ function(morva_finish_sources)
   target_include_directories(sources_factory PRIVATE ${folder})
   target_link_libraries(sources_factory PUBLIC ${libraries})
 endfunction()
+
+# The folder of the tests, their fakes and copies of the deliverables they drive: bin/ holds
+# only what a user's PC gets.
+set(MORVA_TEST_BIN ${CMAKE_BINARY_DIR}/test-bin)
+
+# morva_deliverable(target DESTINATION folder)
+# A file that a user's PC gets: `cmake --install` puts it into the folder (relative to the
+# install prefix), stripped, with its debug information kept apart in debug/ for fault
+# reports. The tests get a copy of it in their own folder.
+function(morva_deliverable target)
+  cmake_parse_arguments(D "" "DESTINATION" "" ${ARGN})
+  install(FILES $<TARGET_FILE:${target}> DESTINATION ${D_DESTINATION})
+  get_target_property(type ${target} TYPE)
+  set(strip --strip-all)
+  if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    set(strip --strip-unneeded)
+  endif()
+  install(CODE "
+    set(file \"\${CMAKE_INSTALL_PREFIX}/${D_DESTINATION}/$<TARGET_FILE_NAME:${target}>\")
+    set(debug \"\${CMAKE_INSTALL_PREFIX}/debug/$<TARGET_FILE_NAME:${target}>.debug\")
+    file(MAKE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}/debug\")
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --only-keep-debug \"\${file}\" \"\${debug}\" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" ${strip} \"--add-gnu-debuglink=\${debug}\" \"\${file}\"
+                    COMMAND_ERROR_IS_FATAL ANY)")
+  if(MORVA_BUILD_TESTS AND NOT MORVA_FUZZ_ONLY)
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${MORVA_TEST_BIN}
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${MORVA_TEST_BIN}/)
+  endif()
+endfunction()

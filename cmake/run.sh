@@ -15,5 +15,7 @@ if [ ! -f "$program" ]; then
   echo "The main program does not exist yet, so there is nothing to start."
   exit 0
 fi
+# The program runs in this machine's network: telemetry sent to 127.0.0.1 reaches it. Closing
+# its window (or Ctrl+C here) ends it, and the session then stops its wine server.
 cd build/win64/bin
-exec bash ../../../cmake/wine-session.sh .. /usr/lib/wine/wine64 ./MorvaManager.exe -virtualDevice "$@"
+MORVA_WINE_NETWORK=host exec bash ../../../cmake/wine-session.sh .. /usr/lib/wine/wine64 ./MorvaManager.exe -virtualDevice "$@"

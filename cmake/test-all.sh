@@ -11,6 +11,11 @@ for preset in host fuzz win64 win32; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 status=0
+# The deliverables folder: exactly what a user's PC gets, stripped, debug information apart.
+rm -rf build/deliverables
+cmake --install build/win32 --prefix build/deliverables >/dev/null
+cmake --install build/win64 --prefix build/deliverables >/dev/null
+bash cmake/check-deliverables.sh build/deliverables || status=1
 ctest --preset host -j "$jobs" || status=1
 # The fuzz targets' final coverage (edges and features) is printed after their run.
 ctest --preset fuzz -j "$jobs" -V >build/fuzz/fuzz-run.log 2>&1 || { status=1; tail -n 50 build/fuzz/fuzz-run.log; }

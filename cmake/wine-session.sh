@@ -70,7 +70,9 @@ if [ ! -f "$fonts/tahoma.ttf" ] && [ -d /usr/share/wine/fonts ]; then
 fi
 
 # As root the server gets a network namespace of its own: the test run's ports are private.
-if [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then
+# MORVA_WINE_NETWORK=host keeps it in this machine's network (the run command), so that a
+# simulator or a sender on this machine reaches the program's ports.
+if [ "${MORVA_WINE_NETWORK:-private}" != host ] && [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then
   setsid unshare -n sh -c "ip link set lo up && exec $server -p -f" </dev/null >/dev/null 2>&1 &
 else
   setsid "$server" -p -f </dev/null >/dev/null 2>&1 &
@@ -81,7 +83,7 @@ sleep 0.3
 "$wine" wineboot </dev/null >/dev/null 2>&1 || true
 # Likewise the desktop process, which the first program with a window starts: the build's
 # keeper starts it here and keeps it up until the server stops.
-keeper="$build_dir/bin/desktop_keeper.exe"
+keeper="$build_dir/test-bin/desktop_keeper.exe"
 if [ -f "$keeper" ]; then
   setsid "$wine" "$keeper" </dev/null >/dev/null 2>&1 &
   for _ in $(seq 50); do

@@ -7,6 +7,8 @@
 
 #include "tests/plugins/xplane/XPlaneHostProcess.h"
 #include "tests/plugins/xplane/XPlaneTestTools.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 using testing::HasSubstr;
 using testing::Not;
@@ -45,6 +47,11 @@ void PrintTo(const ConfigCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+std::string shippedConfig() {
+    const std::wstring folder = testsupport::executableFolder();
+    return testsupport::readWholeFile(std::string(folder.begin(), folder.end()) + "MorvaXPlanePlugin64.cfg");
+}
+
 class XPlanePluginConfig : public testing::TestWithParam<ConfigCase> {};
 
 TEST_P(XPlanePluginConfig, SetsTheTargetOnlyFromAWholeGoodFile) {
@@ -75,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, XPlanePluginConfig,
     testing::Values(
         ConfigCase{"Good", config(goodRoot, "127", "0", "0", "1", "10002"), 10002, {}},
+        // The file that ships beside the plug-in: MorvaManager on the same PC.
+        ConfigCase{"Shipped", shippedConfig(), 10001, {}},
         ConfigCase{"Missing", "", 10001, {"Error reading XML file: MorvaXPlanePlugin64.cfg"}},
         ConfigCase{"ByteOutOfRange",
                    config(goodRoot, "127", "256", "0", "1", "10002"),
