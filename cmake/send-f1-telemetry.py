@@ -24,7 +24,7 @@ t = 0.0
 heading = 0.0
 x = z = 0.0
 while t < seconds:
-    # World axes with y up; ten seconds of a left-hand circle, then ten of a right-hand one.
+    # World axes with y up; ten seconds of a circle one way, then ten of a circle the other way.
     turn = 1.0 if int(t // 10) % 2 == 0 else -1.0
     forward = (math.sin(heading), 0.0, math.cos(heading))
     lateral = (-math.cos(heading), 0.0, math.sin(heading))
