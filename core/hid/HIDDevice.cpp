@@ -35,19 +35,13 @@ HIDDevice::HIDDevice(int vendorId, int productId)
       transport(&SystemHIDTransport::instance()) {
     // The events live as long as the device, so that a wait after close finds a valid,
     // signalled handle instead of a closed one.
-    readOverlapped.hEvent = readEvent;
-    writeOverlapped.hEvent = writeEvent;
+    readOverlapped.hEvent = readEvent.get();
+    writeOverlapped.hEvent = writeEvent.get();
     InitializeCriticalSection(&lock);
 }
 
 HIDDevice::~HIDDevice() {
     close();
-    if (readEvent != nullptr) {
-        CloseHandle(readEvent);
-    }
-    if (writeEvent != nullptr) {
-        CloseHandle(writeEvent);
-    }
     DeleteCriticalSection(&lock);
 }
 
@@ -95,11 +89,11 @@ bool HIDDevice::open() {
         return false;
     }
     readOverlapped = OVERLAPPED();
-    readOverlapped.hEvent = readEvent;
+    readOverlapped.hEvent = readEvent.get();
     writeOverlapped = OVERLAPPED();
-    writeOverlapped.hEvent = writeEvent;
-    SetEvent(readEvent);
-    SetEvent(writeEvent);
+    writeOverlapped.hEvent = writeEvent.get();
+    SetEvent(readEvent.get());
+    SetEvent(writeEvent.get());
     connected = 1;
     return true;
 }
@@ -117,7 +111,7 @@ void HIDDevice::closeHandles() {
     // A cancelled transfer may still be finishing; wait a little for it so that the
     // caller's buffer is no longer written when close returns.
     const HANDLE handles[2] = {readHandle, writeHandle};
-    const HANDLE events[2] = {readEvent, writeEvent};
+    const HANDLE events[2] = {readEvent.get(), writeEvent.get()};
     for (int i = 0; i < 2; ++i) {
         if (handles[i] != INVALID_HANDLE_VALUE) {
             transport->cancelIo(handles[i]);
@@ -152,7 +146,7 @@ bool HIDDevice::startWriteOutputReport(unsigned char* buffer) {
 }
 
 bool HIDDevice::startTransfer(bool write, unsigned char* buffer, const char* location) {
-    HANDLE event = write ? writeEvent : readEvent;
+    HANDLE event = write ? writeEvent.get() : readEvent.get();
     if (!isSignalled(event)) {
         MORVA_LOG_WARNING(location, "Error: not ready");
         return false;
@@ -179,12 +173,12 @@ bool HIDDevice::startTransfer(bool write, unsigned char* buffer, const char* loc
 
 bool HIDDevice::waitForReadComplete(DWORD milliseconds) {
     core::thread::CriticalSectionLock guard(&lock);
-    return waitForComplete(readEvent, milliseconds, "core::HID::HIDDevice::waitForReadComplete");
+    return waitForComplete(readEvent.get(), milliseconds, "core::HID::HIDDevice::waitForReadComplete");
 }
 
 bool HIDDevice::waitForWriteComplete(DWORD milliseconds) {
     core::thread::CriticalSectionLock guard(&lock);
-    return waitForComplete(writeEvent, milliseconds, "core::HID::HIDDevice::waitForWriteComplete");
+    return waitForComplete(writeEvent.get(), milliseconds, "core::HID::HIDDevice::waitForWriteComplete");
 }
 
 bool HIDDevice::waitForComplete(HANDLE event, DWORD milliseconds, const char* location) {

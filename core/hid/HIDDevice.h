@@ -11,6 +11,7 @@ extern "C" {
 #include <string>
 
 #include "core/hid/HIDTransport.h"
+#include "core/memory/KernelHandle.h"
 
 namespace core::HID {
 
@@ -67,9 +68,9 @@ private:
     std::wstring devicePath;
     HIDP_CAPS capabilities;
     OVERLAPPED readOverlapped;
-    HANDLE readEvent;
+    core::memory::KernelHandle readEvent;
     OVERLAPPED writeOverlapped;
-    HANDLE writeEvent;
+    core::memory::KernelHandle writeEvent;
     HANDLE queryHandle;
     HANDLE readHandle;
     HANDLE writeHandle;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "core/memory/KernelHandle.h"
+
 namespace core::HID {
 
 SystemHIDTransport& SystemHIDTransport::instance() {
@@ -36,28 +38,26 @@ bool SystemHIDTransport::findDevice(std::uint16_t vendorId, std::uint16_t produc
         if (!SetupDiGetDeviceInterfaceDetailW(deviceSet, &interfaceData, detail, required, nullptr, nullptr)) {
             continue;
         }
-        HANDLE handle =
-            CreateFileW(detail->DevicePath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
+        core::memory::KernelHandle handle(
+            CreateFileW(detail->DevicePath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!handle) {
             continue;
         }
         HIDD_ATTRIBUTES attributes;
         attributes.Size = sizeof(attributes);
-        if (HidD_GetAttributes(handle, &attributes) && attributes.VendorID == vendorId &&
+        if (HidD_GetAttributes(handle.get(), &attributes) && attributes.VendorID == vendorId &&
             attributes.ProductID == productId) {
             PHIDP_PREPARSED_DATA preparsed = nullptr;
-            if (HidD_GetPreparsedData(handle, &preparsed)) {
+            if (HidD_GetPreparsedData(handle.get(), &preparsed)) {
                 const NTSTATUS status = HidP_GetCaps(preparsed, &caps);
                 HidD_FreePreparsedData(preparsed);
                 if (status == HIDP_STATUS_SUCCESS) {
                     path = detail->DevicePath;
-                    queryHandle = handle;
+                    queryHandle = handle.release();
                     found = true;
-                    continue;
                 }
             }
         }
-        CloseHandle(handle);
     }
     SetupDiDestroyDeviceInfoList(deviceSet);
     return found;
@@ -81,7 +81,7 @@ void SystemHIDTransport::cancelIo(HANDLE handle) {
 }
 
 void SystemHIDTransport::closeHandle(HANDLE handle) {
-    CloseHandle(handle);
+    core::memory::KernelHandle(handle).reset();
 }
 
 }  // namespace core::HID

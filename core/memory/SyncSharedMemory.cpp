@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "core/exception/StringException.h"
 #include "core/log/Log.h"
@@ -16,16 +17,17 @@ namespace {
 
 // The text form of the SID of the user that runs this process, empty on failure.
 std::wstring currentUserSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    HANDLE opened = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) {
         return std::wstring();
     }
+    const KernelHandle token(opened);
     std::wstring result;
     DWORD needed = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &needed);
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &needed);
     if (needed > 0) {
         std::string storage(needed, '\0');
-        if (GetTokenInformation(token, TokenUser, storage.data(), needed, &needed)) {
+        if (GetTokenInformation(token.get(), TokenUser, storage.data(), needed, &needed)) {
             const auto* user = reinterpret_cast<const TOKEN_USER*>(storage.data());
             wchar_t* text = nullptr;
             if (ConvertSidToStringSidW(user->User.Sid, &text)) {
@@ -34,7 +36,6 @@ std::wstring currentUserSid() {
             }
         }
     }
-    CloseHandle(token);
     return result;
 }
 
@@ -61,24 +62,9 @@ void joinName(wchar_t (&target)[260], const wchar_t* base, const wchar_t* suffix
     std::wcscat(target, suffix);
 }
 
-void closeAndForget(HANDLE& handle) {
-    if (handle != nullptr) {
-        CloseHandle(handle);
-        handle = nullptr;
-    }
-}
-
 }  // namespace
 
-SyncSharedMemory::SyncSharedMemory()
-    : mappingSize(0),
-      mapping(nullptr),
-      view(nullptr),
-      emptyEvent(nullptr),
-      fullEvent(nullptr),
-      readerMutex(nullptr),
-      writerMutex(nullptr),
-      open(false) {
+SyncSharedMemory::SyncSharedMemory() : mappingSize(0), open(false) {
     mappingName[0] = emptyEventName[0] = fullEventName[0] = readerMutexName[0] = writerMutexName[0] = L'\0';
 }
 
@@ -110,35 +96,44 @@ bool SyncSharedMemory::openEnd(const wchar_t* base, const OpenTexts& texts, bool
     setName(base);
     mappingSize = mappingBytes;
 
+    // Everything is opened into locals and kept only when the whole end is open, so that a
+    // failed open releases what it made.
     const char* failure = nullptr;
     PSECURITY_DESCRIPTOR descriptor = createOwnerOnlyDescriptor();
     SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
     if (descriptor == nullptr) {
         failure = "Unable to create security descriptor";
     }
+    KernelHandle newMapping;
+    MappedView newView;
     if (failure == nullptr) {
-        mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, mappingSize, mappingName);
-        if (mapping == nullptr) {
+        newMapping.reset(
+            CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, mappingSize, mappingName));
+        if (!newMapping) {
             failure = "Unable to create file mapping";
         }
     }
     if (failure == nullptr) {
-        view = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, mappingSize));
-        if (view == nullptr) {
+        newView.reset(MapViewOfFile(newMapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, mappingSize));
+        if (!newView) {
             failure = "Unable to map view of file";
         }
     }
+    KernelHandle newEmptyEvent;
+    KernelHandle newFullEvent;
     if (failure == nullptr) {
-        emptyEvent = CreateEventW(&attributes, FALSE, TRUE, emptyEventName);
-        fullEvent = emptyEvent == nullptr ? nullptr : CreateEventW(&attributes, FALSE, FALSE, fullEventName);
-        if (fullEvent == nullptr) {
+        newEmptyEvent.reset(CreateEventW(&attributes, FALSE, TRUE, emptyEventName));
+        if (newEmptyEvent) {
+            newFullEvent.reset(CreateEventW(&attributes, FALSE, FALSE, fullEventName));
+        }
+        if (!newFullEvent) {
             failure = "Unable to create event";
         }
     }
-    HANDLE& own = reader ? readerMutex : writerMutex;
+    KernelHandle own;
     if (failure == nullptr) {
-        own = CreateMutexW(&attributes, FALSE, reader ? readerMutexName : writerMutexName);
-        if (own == nullptr) {
+        own.reset(CreateMutexW(&attributes, FALSE, reader ? readerMutexName : writerMutexName));
+        if (!own) {
             failure = texts.mutexFailed;
         } else if (GetLastError() == ERROR_ALREADY_EXISTS) {
             failure = texts.anotherExists;
@@ -149,32 +144,33 @@ bool SyncSharedMemory::openEnd(const wchar_t* base, const OpenTexts& texts, bool
     }
     if (failure != nullptr) {
         MORVA_LOG_WARNING(texts.location, failure);
-        closeMemory();
         return false;
     }
-    WaitForSingleObject(own, INFINITE);
+    WaitForSingleObject(own.get(), INFINITE);
+    mapping = std::move(newMapping);
+    view = std::move(newView);
+    emptyEvent = std::move(newEmptyEvent);
+    fullEvent = std::move(newFullEvent);
+    (reader ? readerMutex : writerMutex) = std::move(own);
     open = true;
     return true;
 }
 
 void SyncSharedMemory::closeMemory() {
     open = false;
-    if (view != nullptr) {
-        UnmapViewOfFile(view);
-        view = nullptr;
-    }
-    closeAndForget(mapping);
-    closeAndForget(emptyEvent);
-    closeAndForget(fullEvent);
-    closeAndForget(readerMutex);
-    closeAndForget(writerMutex);
+    view.reset();
+    mapping.reset();
+    emptyEvent.reset();
+    fullEvent.reset();
+    readerMutex.reset();
+    writerMutex.reset();
 }
 
-bool SyncSharedMemory::openPeerMutex(HANDLE& peer, const wchar_t* name) {
-    if (peer == nullptr) {
-        peer = OpenMutexW(SYNCHRONIZE, FALSE, name);
+bool SyncSharedMemory::openPeerMutex(KernelHandle& peer, const wchar_t* name) {
+    if (!peer) {
+        peer.reset(OpenMutexW(SYNCHRONIZE, FALSE, name));
     }
-    return peer != nullptr;
+    return static_cast<bool>(peer);
 }
 
 int SyncSharedMemory::waitForEventOrPeer(HANDLE ready, HANDLE peer) {
@@ -184,6 +180,7 @@ int SyncSharedMemory::waitForEventOrPeer(HANDLE ready, HANDLE peer) {
             return 0;
         case WAIT_OBJECT_0 + 1:
         case WAIT_ABANDONED_0 + 1:
+            // The wait made this thread the owner of the peer's mutex: give it back.
             ReleaseMutex(peer);
             return 1;
         case WAIT_TIMEOUT:

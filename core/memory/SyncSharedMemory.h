@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
+
 namespace core::memory {
 
 // One end of a one-way channel between two processes: a 2048-byte named mapping that
@@ -61,7 +64,7 @@ protected:
     // The steps both ends share; the reader's own mutex is base + "RM", the writer's "WM".
     bool openEnd(const wchar_t* base, const OpenTexts& texts, bool reader);
     // Opens the peer's mutex by name into peer when it is not held yet.
-    static bool openPeerMutex(HANDLE& peer, const wchar_t* name);
+    static bool openPeerMutex(KernelHandle& peer, const wchar_t* name);
     // Waits up to 1000 ms for ready or the peer's mutex (released at once when obtained):
     // 0 ready, 1 peer gone, -1 time-out, -5 failed wait.
     static int waitForEventOrPeer(HANDLE ready, HANDLE peer);
@@ -72,12 +75,12 @@ protected:
     wchar_t readerMutexName[260];
     wchar_t writerMutexName[260];
     unsigned mappingSize;
-    HANDLE mapping;
-    unsigned char* view;
-    HANDLE emptyEvent;
-    HANDLE fullEvent;
-    HANDLE readerMutex;
-    HANDLE writerMutex;
+    KernelHandle mapping;
+    MappedView view;
+    KernelHandle emptyEvent;
+    KernelHandle fullEvent;
+    KernelHandle readerMutex;
+    KernelHandle writerMutex;
     bool open;
 };
 

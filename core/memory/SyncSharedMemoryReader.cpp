@@ -17,7 +17,7 @@ SyncSharedMemoryReader::ReadResult SyncSharedMemoryReader::readMemory(void* buff
     if (!openPeerMutex(writerMutex, writerMutexName)) {
         return {0, RESULT_WRITER_GONE};
     }
-    const int waited = waitForEventOrPeer(fullEvent, writerMutex);
+    const int waited = waitForEventOrPeer(fullEvent.get(), writerMutex.get());
     if (waited == 1) {
         return {0, RESULT_WRITER_GONE};
     }
@@ -25,17 +25,17 @@ SyncSharedMemoryReader::ReadResult SyncSharedMemoryReader::readMemory(void* buff
         return {0, waited};
     }
     unsigned length = 0;
-    std::memcpy(&length, view, lengthBytes);
+    std::memcpy(&length, view.data(), lengthBytes);
     // The length word comes from another process: never copy past the mapping or the
     // buffer, and free the block so that the writer is not left waiting.
     if (length > mappingSize - lengthBytes || length > bufferSize) {
-        SetEvent(emptyEvent);
+        SetEvent(emptyEvent.get());
         return {0, RESULT_SIZE};
     }
     if (length > 0) {
-        std::memcpy(buffer, view + lengthBytes, length);
+        std::memcpy(buffer, view.data() + lengthBytes, length);
     }
-    SetEvent(emptyEvent);
+    SetEvent(emptyEvent.get());
     return {length, RESULT_OK};
 }
 

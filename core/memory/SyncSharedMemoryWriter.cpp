@@ -20,18 +20,18 @@ int SyncSharedMemoryWriter::writeMemory(const void* data, unsigned length) {
     if (!openPeerMutex(readerMutex, readerMutexName)) {
         return RESULT_READER_GONE;
     }
-    const int waited = waitForEventOrPeer(emptyEvent, readerMutex);
+    const int waited = waitForEventOrPeer(emptyEvent.get(), readerMutex.get());
     if (waited == 1) {
         return RESULT_READER_GONE;
     }
     if (waited != 0) {
         return waited;
     }
-    std::memcpy(view, &length, lengthBytes);
+    std::memcpy(view.data(), &length, lengthBytes);
     if (length > 0) {
-        std::memcpy(view + lengthBytes, data, length);
+        std::memcpy(view.data() + lengthBytes, data, length);
     }
-    SetEvent(fullEvent);
+    SetEvent(fullEvent.get());
     return RESULT_OK;
 }
 

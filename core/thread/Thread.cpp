@@ -7,8 +7,7 @@
 
 namespace core::thread {
 
-Thread::Thread()
-    : creatorThreadId(GetCurrentThreadId()), ownThreadId(0), handle(nullptr), threadId(0), running(false) {}
+Thread::Thread() : creatorThreadId(GetCurrentThreadId()), ownThreadId(0), threadId(0), running(false) {}
 
 Thread::~Thread() {
     if (isAlive()) {
@@ -19,7 +18,7 @@ Thread::~Thread() {
 }
 
 bool Thread::isAlive() const {
-    return running.load() || (handle != nullptr && WaitForSingleObject(handle, 0) == WAIT_TIMEOUT);
+    return running.load() || (handle && WaitForSingleObject(handle.get(), 0) == WAIT_TIMEOUT);
 }
 
 void Thread::start() {
@@ -33,7 +32,7 @@ void Thread::start() {
         MORVA_LOG_WARNING("core::thread::Thread::start", "_beginthread() Error = " << GetLastError());
         return;
     }
-    handle = reinterpret_cast<HANDLE>(created);
+    handle.reset(reinterpret_cast<HANDLE>(created));
     threadId = id;
 }
 
@@ -49,10 +48,10 @@ unsigned __stdcall Thread::threadProc(void* object) {
 }
 
 void Thread::join() {
-    if (handle == nullptr) {
+    if (!handle) {
         return;
     }
-    if (WaitForSingleObject(handle, INFINITE) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(handle.get(), INFINITE) != WAIT_OBJECT_0) {
         MORVA_LOG_WARNING("core::thread::Thread::join", "WaitForSingleObject() Error = " << GetLastError());
     }
     closeHandle("core::thread::Thread::join");
@@ -60,23 +59,20 @@ void Thread::join() {
 }
 
 void Thread::terminate() {
-    if (handle == nullptr) {
+    if (!handle) {
         running = false;
         return;
     }
-    SuspendThread(handle);
-    TerminateThread(handle, 0);
-    WaitForSingleObject(handle, INFINITE);
+    SuspendThread(handle.get());
+    TerminateThread(handle.get(), 0);
+    WaitForSingleObject(handle.get(), INFINITE);
     closeHandle("core::thread::Thread::terminate");
     running = false;
 }
 
 void Thread::closeHandle(const char* location) {
-    if (handle != nullptr) {
-        if (!CloseHandle(handle)) {
-            MORVA_LOG_WARNING(location, "CloseHandle() Error = " << GetLastError());
-        }
-        handle = nullptr;
+    if (!handle.reset()) {
+        MORVA_LOG_WARNING(location, "CloseHandle() Error = " << GetLastError());
     }
 }
 

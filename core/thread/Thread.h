@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "core/memory/KernelHandle.h"
+
 namespace core::thread {
 
 // Worker-thread base: run() is the thread body. Owners stop a looping run() through a
@@ -24,7 +26,7 @@ public:
     void terminate();
 
     bool isRunning() const { return running.load(); }
-    HANDLE getHandle() const { return handle; }
+    HANDLE getHandle() const { return handle.get(); }
     DWORD getThreadId() const { return threadId; }
 
 protected:
@@ -37,7 +39,7 @@ private:
 
     DWORD creatorThreadId;
     std::atomic<DWORD> ownThreadId;
-    HANDLE handle;
+    core::memory::KernelHandle handle;
     DWORD threadId;
     std::atomic<bool> running;
 };

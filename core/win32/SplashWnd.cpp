@@ -10,11 +10,10 @@ namespace {
 const wchar_t className[] = L"SplashWnd";
 }
 
-SplashWnd::SplashWnd()
-    : threadHandle(nullptr), threadId(0), startedEvent(nullptr), image(nullptr), window(nullptr), title() {}
+SplashWnd::SplashWnd() : threadId(0), image(nullptr), window(nullptr), title() {}
 
 SplashWnd::~SplashWnd() {
-    if (threadHandle != nullptr && !endThread(1000)) {
+    if (threadHandle && !endThread(1000)) {
         // The thread may still paint with the image and this object: wait for its end.
         endThread(INFINITE);
     }
@@ -29,26 +28,25 @@ void SplashWnd::setImage(Gdiplus::Image* newImage) {
 }
 
 void SplashWnd::show() {
-    if (threadHandle != nullptr) {
+    if (threadHandle) {
         return;
     }
-    startedEvent = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    startedEvent.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
     unsigned id = 0;
-    threadHandle = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &SplashWnd::threadProc, this, 0, &id));
+    threadHandle.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &SplashWnd::threadProc, this, 0, &id)));
     threadId = id;
-    if (threadHandle == nullptr) {
-        ::CloseHandle(startedEvent);
-        startedEvent = nullptr;
+    if (!threadHandle) {
+        startedEvent.reset();
         ::OutputDebugStringW(L"Error starting SplashThread\n");
         return;
     }
-    if (::WaitForSingleObject(startedEvent, 5000) == WAIT_TIMEOUT) {
+    if (::WaitForSingleObject(startedEvent.get(), 5000) == WAIT_TIMEOUT) {
         ::OutputDebugStringW(L"Error starting SplashThread\n");
     }
 }
 
 void SplashWnd::hide() {
-    if (threadHandle != nullptr) {
+    if (threadHandle) {
         endThread(1000);
     }
 }
@@ -61,22 +59,18 @@ bool SplashWnd::endThread(DWORD timeout) {
         ::PostThreadMessageW(threadId, WM_QUIT, 0, 0);
         ULONGLONG elapsed = ::GetTickCount64() - start;
         if (timeout != INFINITE && elapsed >= timeout) {
-            if (::WaitForSingleObject(threadHandle, 0) != WAIT_OBJECT_0) {
+            if (::WaitForSingleObject(threadHandle.get(), 0) != WAIT_OBJECT_0) {
                 return false;
             }
             break;
         }
         DWORD slice = timeout == INFINITE ? 100 : static_cast<DWORD>(std::min<ULONGLONG>(100, timeout - elapsed));
-        if (::WaitForSingleObject(threadHandle, slice) == WAIT_OBJECT_0) {
+        if (::WaitForSingleObject(threadHandle.get(), slice) == WAIT_OBJECT_0) {
             break;
         }
     }
-    ::CloseHandle(threadHandle);
-    if (startedEvent != nullptr) {
-        ::CloseHandle(startedEvent);
-    }
-    threadHandle = nullptr;
-    startedEvent = nullptr;
+    threadHandle.reset();
+    startedEvent.reset();
     window = nullptr;
     return true;
 }
@@ -117,7 +111,7 @@ unsigned __stdcall SplashWnd::threadProc(void* object) {
     ::ShowWindow(created, SW_SHOWNOACTIVATE);
     MSG msg{};
     ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    ::SetEvent(self->startedEvent);
+    ::SetEvent(self->startedEvent.get());
     for (;;) {
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/memory/KernelHandle.h"
 #include "core/win32/GdiPlus.h"
 
 namespace core::win32 {
@@ -23,7 +24,7 @@ public:
     // or the destructor, which waits for it.
     void hide();
 
-    HANDLE getThreadHandle() const { return threadHandle; }
+    HANDLE getThreadHandle() const { return threadHandle.get(); }
     DWORD getThreadId() const { return threadId; }
     HWND getWindow() const { return window; }
     bool hasImage() const { return image != nullptr; }
@@ -34,9 +35,9 @@ private:
     // Posts WM_QUIT and waits up to timeout; true when the thread has ended (handles closed).
     bool endThread(DWORD timeout);
 
-    HANDLE threadHandle;
+    core::memory::KernelHandle threadHandle;
     DWORD threadId;
-    HANDLE startedEvent;
+    core::memory::KernelHandle startedEvent;
     Gdiplus::Image* image;
     HWND window;
     std::wstring title;

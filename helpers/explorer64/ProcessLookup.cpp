@@ -5,32 +5,15 @@
 #include <cwchar>
 #include <string>
 
+#include "core/memory/KernelHandle.h"
+
 namespace ProcessLookup {
 
-namespace {
-
-class SnapshotHandle {
-public:
-    SnapshotHandle(DWORD flags, DWORD processId) : handle(CreateToolhelp32Snapshot(flags, processId)) {}
-    ~SnapshotHandle() {
-        if (valid()) {
-            CloseHandle(handle);
-        }
-    }
-    SnapshotHandle(const SnapshotHandle&) = delete;
-    SnapshotHandle& operator=(const SnapshotHandle&) = delete;
-    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle; }
-
-private:
-    HANDLE handle;
-};
-
-}  // namespace
+using core::memory::KernelHandle;
 
 DWORD findProcessId(const wchar_t* name) {
-    SnapshotHandle snapshot(TH32CS_SNAPPROCESS, 0);
-    if (!snapshot.valid()) {
+    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) {
         return 0;
     }
     PROCESSENTRY32W entry{};
@@ -46,8 +29,8 @@ DWORD findProcessId(const wchar_t* name) {
 bool findMainModule(DWORD processId, std::uint64_t& base, std::wstring& path) {
     base = 0;
     path.clear();
-    SnapshotHandle snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId);
-    if (!snapshot.valid()) {
+    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId));
+    if (!snapshot) {
         return false;
     }
     MODULEENTRY32W entry{};
@@ -61,8 +44,8 @@ bool findMainModule(DWORD processId, std::uint64_t& base, std::wstring& path) {
 }
 
 std::uint64_t findModuleBase(DWORD processId, const wchar_t* name) {
-    SnapshotHandle snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId);
-    if (!snapshot.valid()) {
+    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId));
+    if (!snapshot) {
         return 0;
     }
     MODULEENTRY32W entry{};

@@ -36,7 +36,6 @@ std::wstring trimCommandLine(const wchar_t* commandLine) {
 RemoteProcessExplorer64Server::RemoteProcessExplorer64Server()
     : processId(0),
       is64(false),
-      process(nullptr),
       mainModuleBase(0),
       fileVersionMS(0),
       fileVersionLS(0),
@@ -168,7 +167,7 @@ unsigned RemoteProcessExplorer64Server::readMultipleLevelMemory(unsigned length)
     for (int level = 0; level < request.levels; ++level) {
         std::uint64_t pointer = 0;
         SIZE_T done = 0;
-        if (!ReadProcessMemory(process, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)), &pointer,
+        if (!ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)), &pointer,
                                sizeof pointer, &done) ||
             pointer == 0) {
             return send(replyLength);
@@ -176,8 +175,8 @@ unsigned RemoteProcessExplorer64Server::readMultipleLevelMemory(unsigned length)
         address = pointer + static_cast<std::uint64_t>(request.offsets[level + 1]);
     }
     SIZE_T done = 0;
-    reply.ok = ReadProcessMemory(process, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)), reply.data,
-                                 static_cast<SIZE_T>(request.size), &done)
+    reply.ok = ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
+                                 reply.data, static_cast<SIZE_T>(request.size), &done)
                    ? 1
                    : 0;
     return send(replyLength);
@@ -192,8 +191,8 @@ bool RemoteProcessExplorer64Server::connectProcess(const wchar_t* processName) {
     }
     processId = id;
     moduleBases.clear();
-    process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-    if (process == nullptr) {
+    process.reset(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+    if (!process) {
         MORVA_LOG_WARNING("RemoteProcessExplorer64Server::connectProcess", "Error opening process");
         reset();
         return false;
@@ -235,10 +234,7 @@ void RemoteProcessExplorer64Server::reset() {
     mainModuleBase = 0;
     fileVersionMS = 0;
     fileVersionLS = 0;
-    if (process != nullptr) {
-        CloseHandle(process);
-        process = nullptr;
-    }
+    process.reset();
     is64 = false;
     processId = 0;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "core/memory/KernelHandle.h"
 #include "core/memory/SyncSharedMemoryReader.h"
 #include "core/memory/SyncSharedMemoryWriter.h"
 
@@ -39,7 +40,7 @@ private:
 
     DWORD processId;
     bool is64;
-    HANDLE process;
+    core::memory::KernelHandle process;
     std::uint64_t mainModuleBase;
     std::uint32_t fileVersionMS;
     std::uint32_t fileVersionLS;

@@ -3,6 +3,7 @@
 #include <sddl.h>
 
 #include <cstring>
+#include <utility>
 
 #include "core/log/Log.h"
 #include "core/log/LoggerFile.h"
@@ -40,18 +41,6 @@ PSECURITY_DESCRIPTOR createMutexSecurityDescriptor() {
 
 TelemetryPublisher::TelemetryPublisher(const Publication& publication) : publication(publication) {}
 
-TelemetryPublisher::~TelemetryPublisher() {
-    if (viewAddress != nullptr) {
-        UnmapViewOfFile(viewAddress);
-    }
-    if (mapping != nullptr) {
-        CloseHandle(mapping);
-    }
-    if (mutex != nullptr) {
-        CloseHandle(mutex);
-    }
-}
-
 void TelemetryPublisher::openLog() {
     core::log::setLogger(new core::log::LoggerFile("Morva.log"));
 }
@@ -61,20 +50,19 @@ bool TelemetryPublisher::createMapping(const char* location) {
     attributes.nLength = sizeof attributes;
     attributes.lpSecurityDescriptor = nullptr;
     attributes.bInheritHandle = FALSE;
-    mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, publication.size,
-                                 publication.mappingName);
-    if (mapping == nullptr) {
+    core::memory::KernelHandle newMapping(CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0,
+                                                             publication.size, publication.mappingName));
+    core::memory::MappedView newView;
+    if (newMapping) {
+        newView.reset(MapViewOfFile(newMapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, publication.size));
+    }
+    if (!newView) {
         MORVA_LOG_WARNING(location, "Error: Unable to create shared memory");
         return false;
     }
-    viewAddress = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, publication.size);
-    if (viewAddress == nullptr) {
-        MORVA_LOG_WARNING(location, "Error: Unable to create shared memory");
-        CloseHandle(mapping);
-        mapping = nullptr;
-        return false;
-    }
-    std::memset(viewAddress, 0, publication.size);
+    std::memset(newView.get(), 0, publication.size);
+    mapping = std::move(newMapping);
+    recordView = std::move(newView);
     return true;
 }
 
@@ -89,43 +77,30 @@ bool TelemetryPublisher::createMutex(const char* location) {
     attributes.lpSecurityDescriptor = descriptor;
     attributes.bInheritHandle = FALSE;
 
+    const bool accepting = publication.variant == MutexVariant::Accepting;
+    core::memory::KernelHandle newMutex(CreateMutexW(&attributes, accepting ? TRUE : FALSE, publication.mutexName));
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    LocalFree(descriptor);
     bool owned = false;
     bool good = false;
-    if (publication.variant == MutexVariant::Accepting) {
-        mutex = CreateMutexW(&attributes, TRUE, publication.mutexName);
-        const DWORD error = GetLastError();
-        LocalFree(descriptor);
-        if (mutex != nullptr) {
-            if (error != ERROR_ALREADY_EXISTS) {
-                owned = good = true;
-            } else {
-                // An existing mutex grants no ownership: take it only when nobody holds it.
-                const DWORD wait = WaitForSingleObject(mutex, 0);
-                owned = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-                good = wait == WAIT_OBJECT_0;
-            }
-        }
-    } else {
-        mutex = CreateMutexW(&attributes, FALSE, publication.mutexName);
-        const DWORD error = GetLastError();
-        LocalFree(descriptor);
-        if (mutex != nullptr && error != ERROR_ALREADY_EXISTS) {
-            const DWORD wait = WaitForSingleObject(mutex, 0);
-            owned = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-            good = wait == WAIT_OBJECT_0;
-        }
+    if (newMutex && accepting && !existed) {
+        owned = good = true;
+    } else if (newMutex && (accepting || !existed)) {
+        // An existing mutex grants no ownership, so the accepting variant takes one only
+        // when nobody holds it; the exclusive variant takes only a mutex it created.
+        const DWORD wait = WaitForSingleObject(newMutex.get(), 0);
+        owned = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+        good = wait == WAIT_OBJECT_0;
     }
     if (!good) {
         MORVA_LOG_WARNING(location, "Error: Unable to create mutex");
-        if (mutex != nullptr) {
-            if (owned) {
-                ReleaseMutex(mutex);
-            }
-            CloseHandle(mutex);
-            mutex = nullptr;
+        if (owned) {
+            // An abandoned mutex became ours with the wait: give it back before closing.
+            ReleaseMutex(newMutex.get());
         }
         return false;
     }
+    mutex = std::move(newMutex);
     mutexHeld = true;
     active = true;
     return true;
@@ -133,22 +108,14 @@ bool TelemetryPublisher::createMutex(const char* location) {
 
 void TelemetryPublisher::stop() {
     active = false;
-    if (mapping != nullptr) {
-        CloseHandle(mapping);
-        mapping = nullptr;
-    }
+    mapping.reset();
     // Unmapped here so that a new start maps a fresh view and none is left behind.
-    if (viewAddress != nullptr) {
-        UnmapViewOfFile(viewAddress);
-        viewAddress = nullptr;
+    recordView.reset();
+    if (mutex && mutexHeld) {
+        // This thread owns the mutex: ownership is given up explicitly, before the close.
+        ReleaseMutex(mutex.get());
     }
-    if (mutex != nullptr) {
-        if (mutexHeld) {
-            ReleaseMutex(mutex);
-        }
-        CloseHandle(mutex);
-        mutex = nullptr;
-    }
+    mutex.reset();
     mutexHeld = false;
 }
 

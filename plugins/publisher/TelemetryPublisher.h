@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
 #include "core/records/Publication.h"
 
 namespace Plugin {
@@ -14,7 +16,7 @@ class TelemetryPublisher {
 public:
     explicit TelemetryPublisher(const Publication& publication);
     // Unmaps the view and closes the handles; the mutex is not released here.
-    ~TelemetryPublisher();
+    ~TelemetryPublisher() = default;
     TelemetryPublisher(const TelemetryPublisher&) = delete;
     TelemetryPublisher& operator=(const TelemetryPublisher&) = delete;
 
@@ -33,14 +35,14 @@ public:
 
     bool isActive() const { return active; }
     // The record in the view; null while no view is mapped.
-    unsigned char* view() const { return static_cast<unsigned char*>(viewAddress); }
+    unsigned char* view() const { return recordView.data(); }
     std::uint32_t size() const { return publication.size; }
 
 private:
     const Publication publication;
-    HANDLE mapping = nullptr;
-    void* viewAddress = nullptr;
-    HANDLE mutex = nullptr;
+    core::memory::KernelHandle mapping;
+    core::memory::MappedView recordView;
+    core::memory::KernelHandle mutex;
     bool mutexHeld = false;
     bool active = false;
 };

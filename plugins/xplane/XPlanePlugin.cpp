@@ -48,33 +48,10 @@ bool XPlanePlugin::start(char* name, char* signature, char* description) {
     }
     setDefaultTarget(target);
     readConfigFile();
-
-    // A failed start leaves nothing behind: no socket, no Winsock, no mapping, no mutex.
-    WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
-        MORVA_LOG_WARNING("XPluginStart", "Error: Unable to initialize network");
-        publisher.stop();
-        return false;
-    }
-    winsockStarted = true;
-    socketHandle = socket(AF_INET, SOCK_DGRAM, 0);
-    if (socketHandle == INVALID_SOCKET) {
-        MORVA_LOG_WARNING("XPluginStart", "Error: Unable to create socket");
-        closeNetwork();
-        publisher.stop();
-        return false;
-    }
-    u_long nonBlocking = 1;
-    if (ioctlsocket(socketHandle, FIONBIO, &nonBlocking) != 0) {
-        MORVA_LOG_WARNING("XPluginStart", "Error: Unable to set non blocking socket");
-        closeNetwork();
-        publisher.stop();
-        return false;
-    }
     lastSendError = 0;
-    if (!publisher.createMutex("XPluginStart")) {
-        closeNetwork();
-        publisher.stop();
+    // A failed start leaves nothing behind: no socket, no Winsock, no mapping, no mutex.
+    if (!openNetwork() || !publisher.createMutex("XPluginStart")) {
+        stop();
         return false;
     }
 
@@ -170,6 +147,26 @@ void XPlanePlugin::send() {
         MORVA_LOG_WARNING("flightLoopCallback", "Error: UDP sending " << error);
         lastSendError = error;
     }
+}
+
+bool XPlanePlugin::openNetwork() {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+        MORVA_LOG_WARNING("XPluginStart", "Error: Unable to initialize network");
+        return false;
+    }
+    winsockStarted = true;
+    socketHandle = socket(AF_INET, SOCK_DGRAM, 0);
+    if (socketHandle == INVALID_SOCKET) {
+        MORVA_LOG_WARNING("XPluginStart", "Error: Unable to create socket");
+        return false;
+    }
+    u_long nonBlocking = 1;
+    if (ioctlsocket(socketHandle, FIONBIO, &nonBlocking) != 0) {
+        MORVA_LOG_WARNING("XPluginStart", "Error: Unable to set non blocking socket");
+        return false;
+    }
+    return true;
 }
 
 void XPlanePlugin::closeNetwork() {

@@ -37,6 +37,9 @@ private:
     void onFlightLoop(float elapsed);
     void writeRecord(float elapsed);
     void send();
+    // Starts Winsock and opens the non-blocking UDP socket; what it opened stays open on
+    // failure, for closeNetwork.
+    bool openNetwork();
     void closeNetwork();
 
     TelemetryPublisher publisher;

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "core/log/Log.h"
+#include "core/memory/KernelHandle.h"
 #include "helpers/explorer64/ProcessLookup.h"
 #include "sources/processexplorer/RemoteProcessExplorer64Client.h"
 
 namespace Source::ProcessExplorer {
 
 namespace {
+
+using core::memory::KernelHandle;
 
 constexpr const wchar_t* helperFileName = L"MorvaExplorer64.exe";
 // How long a started helper must stay alive before the channel is opened.
@@ -27,7 +30,7 @@ bool is32BitSystem = false;
 bool is32BitSystemKnown = false;
 bool directMode = false;
 DWORD processId = 0;
-HANDLE processHandle = nullptr;
+KernelHandle processHandle;
 std::uint32_t mainModuleBase = 0;
 std::map<std::wstring, std::uint32_t> moduleBases;
 PathChoice pathChoice = PathChoice::Automatic;
@@ -41,10 +44,7 @@ IsWow64ProcessFunction findIsWow64Process() {
 }
 
 void closeDirectTarget() {
-    if (processHandle != nullptr) {
-        CloseHandle(processHandle);
-        processHandle = nullptr;
-    }
+    processHandle.reset();
     mainModuleBase = 0;
 }
 
@@ -54,8 +54,8 @@ std::uint32_t low32(std::int64_t value) {
 
 bool readAt(std::uint32_t address, void* target, SIZE_T size) {
     SIZE_T done = 0;
-    return ReadProcessMemory(processHandle, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)), target,
-                             size, &done) == TRUE;
+    return ReadProcessMemory(processHandle.get(), reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
+                             target, size, &done) == TRUE;
 }
 
 std::wstring normalisedPath(const std::wstring& path) {
@@ -77,70 +77,59 @@ std::wstring imagePathOf(HANDLE process) {
 // helper this program starts.
 std::vector<DWORD> findOurHelpers() {
     std::vector<DWORD> found;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
+    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) {
         return found;
     }
     const std::wstring ours = normalisedPath(getHelperExecutablePath());
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
         if (_wcsicmp(entry.szExeFile, helperFileName) != 0) {
             continue;
         }
-        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
-        if (process == nullptr) {
-            continue;
-        }
-        if (_wcsicmp(imagePathOf(process).c_str(), ours.c_str()) == 0) {
+        const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        if (process && _wcsicmp(imagePathOf(process.get()).c_str(), ours.c_str()) == 0) {
             found.push_back(entry.th32ProcessID);
         }
-        CloseHandle(process);
     }
-    CloseHandle(snapshot);
     return found;
 }
 
 // Posts WM_QUIT to every thread of the process; true when one of them took it.
 bool postQuit(DWORD id) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
+    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot) {
         return false;
     }
     bool posted = false;
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
         if (entry.th32OwnerProcessID == id && PostThreadMessageW(entry.th32ThreadID, WM_QUIT, 0, 0)) {
             posted = true;
         }
     }
-    CloseHandle(snapshot);
     return posted;
 }
 
 void endHelper(DWORD id) {
     static const char* const location = "Source::ProcessExplorer::KillMorvaExplorer64IfExists";
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
-    const bool running = process != nullptr && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+    const bool running = process && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
     const bool asked = running && postQuit(id);
-    if (asked && WaitForSingleObject(process, helperEndMs) == WAIT_OBJECT_0) {
-        CloseHandle(process);
+    if (asked && WaitForSingleObject(process.get(), helperEndMs) == WAIT_OBJECT_0) {
         return;
     }
     // Already ended, not reachable by message, or deaf to it.
-    HANDLE terminable = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
-    if (terminable == nullptr) {
+    const KernelHandle terminable(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
+    if (!terminable) {
         MORVA_LOG_WARNING(location, "Error opening MorvaExpplorer64 process");
-    } else {
-        TerminateProcess(terminable, 0);
-        if (WaitForSingleObject(terminable, helperEndMs) != WAIT_OBJECT_0) {
-            MORVA_LOG_WARNING(location, "MorvaExplorer64 did not end");
-        }
-        CloseHandle(terminable);
+        return;
     }
-    if (process != nullptr) {
-        CloseHandle(process);
+    TerminateProcess(terminable.get(), 0);
+    if (WaitForSingleObject(terminable.get(), helperEndMs) != WAIT_OBJECT_0) {
+        MORVA_LOG_WARNING(location, "MorvaExplorer64 did not end");
     }
 }
 
@@ -187,14 +176,13 @@ bool ConnectProcess(const wchar_t* executableName, ProcessInfo& info) {
     } else if (is32BitSystem) {
         directMode = true;
     } else {
-        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, id);
-        if (process == nullptr) {
+        const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, id));
+        if (!process) {
             return false;
         }
         const IsWow64ProcessFunction isWow64Process = findIsWow64Process();
         BOOL wow64 = FALSE;
-        directMode = isWow64Process != nullptr && isWow64Process(process, &wow64) && wow64;
-        CloseHandle(process);
+        directMode = isWow64Process != nullptr && isWow64Process(process.get(), &wow64) && wow64;
     }
     if (directMode) {
         info.is64 = false;
@@ -210,8 +198,8 @@ bool ConnectProcess32(const wchar_t* executableName, ProcessInfo& info) {
         return false;
     }
     closeDirectTarget();
-    processHandle = OpenProcess(PROCESS_VM_READ, FALSE, processId);
-    if (processHandle == nullptr) {
+    processHandle.reset(OpenProcess(PROCESS_VM_READ, FALSE, processId));
+    if (!processHandle) {
         MORVA_LOG_WARNING("Source::ProcessExplorer::ConnectProcess32", "Error opening process");
         DisconnectProcess();
         return false;
@@ -244,10 +232,10 @@ bool ConnectProcess64(const wchar_t* executableName, ProcessInfo& info) {
             MORVA_LOG_WARNING(location, "impossible to start MorvaExplorer64 " << GetLastError());
             return false;
         }
-        const DWORD waited = WaitForSingleObject(started.hProcess, helperStartMs);
+        const KernelHandle startedThread(started.hThread);
+        const KernelHandle startedProcess(started.hProcess);
+        const DWORD waited = WaitForSingleObject(startedProcess.get(), helperStartMs);
         const DWORD error = GetLastError();
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
         if (waited != WAIT_TIMEOUT) {
             MORVA_LOG_WARNING(location, "impossible to start MorvaExplorer64 " << error);
             return false;
@@ -269,7 +257,7 @@ bool ReadMultipleLevelMemory(void* buffer, int size, unsigned levels, const wcha
                              std::int64_t offset1, std::int64_t offset2, std::int64_t offset3) {
     const bool namedModule = moduleName != nullptr && moduleName[0] != L'\0';
     if (directMode) {
-        if (processHandle == nullptr || size < 0) {
+        if (!processHandle || size < 0) {
             return false;
         }
         const std::uint32_t base = namedModule ? GetModuleBaseAddress(moduleName) : mainModuleBase;
@@ -302,8 +290,7 @@ bool ReadMultipleLevelMemory(void* buffer, int size, unsigned levels, const wcha
 
 bool DisconnectProcess() {
     if (directMode) {
-        const bool closed = processHandle != nullptr && CloseHandle(processHandle);
-        processHandle = nullptr;
+        const bool closed = processHandle && processHandle.reset();
         mainModuleBase = 0;
         return closed;
     }
@@ -315,7 +302,7 @@ bool DisconnectProcess() {
 }
 
 std::uint32_t GetModuleBaseAddress(const wchar_t* moduleName) {
-    if (processHandle == nullptr || moduleName == nullptr) {
+    if (!processHandle || moduleName == nullptr) {
         return 0;
     }
     const auto cached = moduleBases.find(moduleName);

@@ -1,5 +1,7 @@
 #include "sources/sharedmemory/SharedMemoryReader.h"
 
+#include <utility>
+
 namespace Source {
 
 namespace {
@@ -26,31 +28,28 @@ void SharedMemoryReader::writeWaiting(SourceDeviceLogger* logger) {
 }
 
 bool SharedMemoryReader::connect(SourceDeviceLogger* logger) {
-    mutex = OpenMutexW(SYNCHRONIZE, FALSE, mutexName);
-    if (mutex == nullptr) {
+    core::memory::KernelHandle newMutex(OpenMutexW(SYNCHRONIZE, FALSE, mutexName));
+    if (!newMutex) {
         return false;
     }
-    mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName);
-    if (mapping == nullptr) {
-        CloseHandle(mutex);
-        mutex = nullptr;
+    core::memory::KernelHandle newMapping(OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName));
+    if (!newMapping) {
         return false;
     }
-    viewAddress = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-    if (viewAddress == nullptr) {
-        CloseHandle(mapping);
-        mapping = nullptr;
-        CloseHandle(mutex);
-        mutex = nullptr;
+    core::memory::MappedView newView(MapViewOfFile(newMapping.get(), FILE_MAP_READ, 0, 0, 0));
+    if (!newView) {
         return false;
     }
+    mutex = std::move(newMutex);
+    mapping = std::move(newMapping);
+    recordView = std::move(newView);
     writeMessage(logger, L" Simulation found. Listening.");
     connected = true;
     return true;
 }
 
 bool SharedMemoryReader::isAlive(SourceDeviceLogger* logger) {
-    if (mutex != nullptr && WaitForSingleObject(mutex, 0) == WAIT_TIMEOUT) {
+    if (mutex && WaitForSingleObject(mutex.get(), 0) == WAIT_TIMEOUT) {
         return true;
     }
     // A wait that gave this thread the mutex is not released: closing the handle in
@@ -61,18 +60,9 @@ bool SharedMemoryReader::isAlive(SourceDeviceLogger* logger) {
 }
 
 void SharedMemoryReader::disconnect() {
-    if (viewAddress != nullptr) {
-        UnmapViewOfFile(viewAddress);
-        viewAddress = nullptr;
-    }
-    if (mapping != nullptr) {
-        CloseHandle(mapping);
-        mapping = nullptr;
-    }
-    if (mutex != nullptr) {
-        CloseHandle(mutex);
-        mutex = nullptr;
-    }
+    recordView.reset();
+    mapping.reset();
+    mutex.reset();
     connected = false;
 }
 

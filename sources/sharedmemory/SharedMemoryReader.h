@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
 #include "core/records/Publication.h"
 #include "sources/interface/SourceDeviceLogger.h"
 
@@ -36,14 +38,14 @@ public:
     bool isConnected() const { return connected; }
 
     // The mapped record; null while not connected.
-    const unsigned char* view() const { return static_cast<const unsigned char*>(viewAddress); }
+    const unsigned char* view() const { return recordView.data(); }
 
 private:
     const wchar_t* mappingName;
     const wchar_t* mutexName;
-    HANDLE mutex = nullptr;
-    HANDLE mapping = nullptr;
-    const void* viewAddress = nullptr;
+    core::memory::KernelHandle mutex;
+    core::memory::KernelHandle mapping;
+    core::memory::MappedView recordView;
     bool connected = false;
 };
 
