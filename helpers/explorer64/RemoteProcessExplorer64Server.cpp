@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/log/Log.h"
-#include "helpers/explorer64/ProcessLookup.h"
+#include "core/memory/ProcessLookup.h"
 #include "core/records/RemoteProcessExplorer64Command.h"
 
 namespace {
@@ -185,7 +185,7 @@ unsigned RemoteProcessExplorer64Server::readMultipleLevelMemory(unsigned length)
 bool RemoteProcessExplorer64Server::connectProcess(const wchar_t* processName) {
     // A new target replaces the old one, whose handle is released first.
     reset();
-    const DWORD id = ProcessLookup::findProcessId(processName);
+    const DWORD id = core::memory::ProcessLookup::findProcessId(processName);
     if (id == 0) {
         return false;
     }
@@ -213,7 +213,7 @@ bool RemoteProcessExplorer64Server::connectProcess(const wchar_t* processName) {
     }
     is64 = !wow64;
     std::wstring path;
-    ProcessLookup::findMainModule(processId, mainModuleBase, path);
+    core::memory::ProcessLookup::findMainModule(processId, mainModuleBase, path);
     fileVersionMS = 0;
     fileVersionLS = 0;
     if (mainModuleBase == 0) {
@@ -221,7 +221,7 @@ bool RemoteProcessExplorer64Server::connectProcess(const wchar_t* processName) {
         return false;
     }
     connected = true;
-    ProcessLookup::readFileVersion(path, fileVersionMS, fileVersionLS);
+    core::memory::ProcessLookup::readFileVersion(path, fileVersionMS, fileVersionLS);
     return true;
 }
 
@@ -247,7 +247,7 @@ std::uint64_t RemoteProcessExplorer64Server::getModuleBaseAddress(const wchar_t*
     if (cached != moduleBases.end()) {
         return cached->second;
     }
-    const std::uint64_t base = ProcessLookup::findModuleBase(processId, moduleName);
+    const std::uint64_t base = core::memory::ProcessLookup::findModuleBase(processId, moduleName);
     if (base != 0) {
         moduleBases[moduleName] = base;
     }

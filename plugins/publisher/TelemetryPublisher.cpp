@@ -39,7 +39,8 @@ PSECURITY_DESCRIPTOR createMutexSecurityDescriptor() {
 
 }  // namespace
 
-TelemetryPublisher::TelemetryPublisher(const Publication& publication) : publication(publication) {}
+TelemetryPublisher::TelemetryPublisher(const Publication& publication, std::uint32_t recordSize)
+    : publication(publication), recordSize(recordSize) {}
 
 void TelemetryPublisher::openLog() {
     core::log::setLogger(new core::log::LoggerFile("Morva.log"));
@@ -50,17 +51,17 @@ bool TelemetryPublisher::createMapping(const char* location) {
     attributes.nLength = sizeof attributes;
     attributes.lpSecurityDescriptor = nullptr;
     attributes.bInheritHandle = FALSE;
-    core::memory::KernelHandle newMapping(CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0,
-                                                             publication.size, publication.mappingName));
+    core::memory::KernelHandle newMapping(
+        CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, recordSize, publication.mappingName));
     core::memory::MappedView newView;
     if (newMapping) {
-        newView.reset(MapViewOfFile(newMapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, publication.size));
+        newView.reset(MapViewOfFile(newMapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, recordSize));
     }
     if (!newView) {
         MORVA_LOG_WARNING(location, "Error: Unable to create shared memory");
         return false;
     }
-    std::memset(newView.get(), 0, publication.size);
+    std::memset(newView.get(), 0, recordSize);
     mapping = std::move(newMapping);
     recordView = std::move(newView);
     return true;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "core/memory/KernelHandle.h"
 #include "core/memory/MappedView.h"
 #include "core/records/Publication.h"
@@ -14,7 +16,7 @@ namespace Plugin {
 // the name of the plug-in's entry point that runs it. Nothing here throws.
 class TelemetryPublisher {
 public:
-    explicit TelemetryPublisher(const Publication& publication);
+    TelemetryPublisher(const Publication& publication, std::uint32_t recordSize);
     // Unmaps the view and closes the handles; the mutex is not released here.
     ~TelemetryPublisher() = default;
     TelemetryPublisher(const TelemetryPublisher&) = delete;
@@ -36,10 +38,11 @@ public:
     bool isActive() const { return active; }
     // The record in the view; null while no view is mapped.
     unsigned char* view() const { return recordView.data(); }
-    std::uint32_t size() const { return publication.size; }
+    std::uint32_t size() const { return recordSize; }
 
 private:
     const Publication publication;
+    const std::uint32_t recordSize;
     core::memory::KernelHandle mapping;
     core::memory::MappedView recordView;
     core::memory::KernelHandle mutex;

@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "core/log/Log.h"
-#include "core/util/XMLHelpers.h"
+#include "core/records/Publications.h"
 #include "core/records/XPlaneTelemetry.h"
+#include "core/util/XMLHelpers.h"
 
 namespace Plugin::XPlane {
 
@@ -24,7 +25,7 @@ void setDefaultTarget(sockaddr_in& target) {
 
 }  // namespace
 
-XPlanePlugin::XPlanePlugin() : publisher(Publications::XPlane) {
+XPlanePlugin::XPlanePlugin() : publisher(Publications::XPlane, sizeof(XPlaneTelemetry)) {
     setDefaultTarget(target);
 }
 

@@ -11,7 +11,7 @@
 
 #include "core/log/Log.h"
 #include "core/memory/KernelHandle.h"
-#include "helpers/explorer64/ProcessLookup.h"
+#include "core/memory/ProcessLookup.h"
 #include "sources/processexplorer/RemoteProcessExplorer64Client.h"
 
 namespace Source::ProcessExplorer {
@@ -167,7 +167,7 @@ bool ConnectProcess(const wchar_t* executableName, ProcessInfo& info) {
     moduleBases.clear();
     // The previous direct target is released whichever path the new one takes.
     closeDirectTarget();
-    const DWORD id = ProcessLookup::findProcessId(executableName);
+    const DWORD id = core::memory::ProcessLookup::findProcessId(executableName);
     if (id == 0) {
         return false;
     }
@@ -193,7 +193,7 @@ bool ConnectProcess(const wchar_t* executableName, ProcessInfo& info) {
 }
 
 bool ConnectProcess32(const wchar_t* executableName, ProcessInfo& info) {
-    processId = ProcessLookup::findProcessId(executableName);
+    processId = core::memory::ProcessLookup::findProcessId(executableName);
     if (processId == 0) {
         return false;
     }
@@ -206,12 +206,12 @@ bool ConnectProcess32(const wchar_t* executableName, ProcessInfo& info) {
     }
     std::uint64_t base = 0;
     std::wstring path;
-    ProcessLookup::findMainModule(processId, base, path);
+    core::memory::ProcessLookup::findMainModule(processId, base, path);
     mainModuleBase = static_cast<std::uint32_t>(base);
     if (mainModuleBase == 0) {
         return false;
     }
-    ProcessLookup::readFileVersion(path, info.fileVersionMS, info.fileVersionLS);
+    core::memory::ProcessLookup::readFileVersion(path, info.fileVersionMS, info.fileVersionLS);
     return true;
 }
 
@@ -309,7 +309,7 @@ std::uint32_t GetModuleBaseAddress(const wchar_t* moduleName) {
     if (cached != moduleBases.end()) {
         return cached->second;
     }
-    const auto base = static_cast<std::uint32_t>(ProcessLookup::findModuleBase(processId, moduleName));
+    const auto base = static_cast<std::uint32_t>(core::memory::ProcessLookup::findModuleBase(processId, moduleName));
     if (base != 0) {
         moduleBases[moduleName] = base;
     }
@@ -317,7 +317,7 @@ std::uint32_t GetModuleBaseAddress(const wchar_t* moduleName) {
 }
 
 bool IsProcessRunning(const wchar_t* executableName) {
-    return ProcessLookup::findProcessId(executableName) != 0;
+    return core::memory::ProcessLookup::findProcessId(executableName) != 0;
 }
 
 void KillMorvaExplorer64IfExists() {

@@ -18,6 +18,8 @@ using testing::HasSubstr;
 
 namespace {
 
+constexpr std::uint32_t recordSize = 92;
+
 // Names of this process only, so that the tests need no other process's objects.
 struct Names {
     explicit Names(const char* tag) {
@@ -26,7 +28,7 @@ struct Names {
         mapping = base + L"_MAP";
         mutex = base + L"_MUTEX";
     }
-    Publication publication(MutexVariant variant) const { return {mapping.c_str(), 92, mutex.c_str(), variant}; }
+    Publication publication(MutexVariant variant) const { return {mapping.c_str(), mutex.c_str(), variant}; }
     std::wstring mapping;
     std::wstring mutex;
 };
@@ -60,17 +62,17 @@ TEST(TelemetryPublisher, AcceptingMutexIsHeldWhileActiveAndTakenOverWhenFree) {
     auto* log = testsupport::CapturingLogger::install();
     const Names names("ACCEPT");
     const Publication publication = names.publication(MutexVariant::Accepting);
-    TelemetryPublisher first(publication);
+    TelemetryPublisher first(publication, recordSize);
     ASSERT_TRUE(start(first));
     EXPECT_TRUE(first.isActive());
-    for (std::uint32_t i = 0; i < publication.size; ++i) {
+    for (std::uint32_t i = 0; i < recordSize; ++i) {
         ASSERT_EQ(first.view()[i], 0);
     }
     EXPECT_EQ(pollFromOtherThread(names.mutex), static_cast<DWORD>(WAIT_TIMEOUT));
 
     // A second publisher on another thread finds the mutex held.
     onOtherThread([&] {
-        TelemetryPublisher second(publication);
+        TelemetryPublisher second(publication, recordSize);
         EXPECT_FALSE(start(second));
         EXPECT_FALSE(second.isActive());
         second.stop();
@@ -89,7 +91,7 @@ TEST(TelemetryPublisher, AcceptingMutexIsHeldWhileActiveAndTakenOverWhenFree) {
 
     // The mutex still exists (a reader holds it open) and nobody owns it: it is taken over.
     onOtherThread([&] {
-        TelemetryPublisher second(publication);
+        TelemetryPublisher second(publication, recordSize);
         EXPECT_TRUE(start(second));
         second.stop();
     });
@@ -102,7 +104,7 @@ TEST(TelemetryPublisher, ExclusiveMutexRefusesAnExistingOneEvenWhenFree) {
     testsupport::CapturingLogger::install();
     const Names names("EXCLUSIVE");
     const Publication publication = names.publication(MutexVariant::Exclusive);
-    TelemetryPublisher first(publication);
+    TelemetryPublisher first(publication, recordSize);
     ASSERT_TRUE(start(first));
     first.view()[0] = 7;
     EXPECT_EQ(pollFromOtherThread(names.mutex), static_cast<DWORD>(WAIT_TIMEOUT));
@@ -110,7 +112,7 @@ TEST(TelemetryPublisher, ExclusiveMutexRefusesAnExistingOneEvenWhenFree) {
     HANDLE readerMapping = OpenFileMappingW(FILE_MAP_READ, FALSE, names.mapping.c_str());
     first.stop();
 
-    TelemetryPublisher second(publication);
+    TelemetryPublisher second(publication, recordSize);
     EXPECT_FALSE(start(second));
     second.stop();
     CloseHandle(readerHandle);
@@ -123,10 +125,10 @@ TEST(TelemetryPublisher, AbandonedMutexFailsTheStartAndIsGivenBack) {
     testsupport::CapturingLogger::install();
     const Names names("ABANDONED");
     const Publication publication = names.publication(MutexVariant::Accepting);
-    TelemetryPublisher dead(publication);
+    TelemetryPublisher dead(publication, recordSize);
     onOtherThread([&] { ASSERT_TRUE(start(dead)); });  // the thread ends holding the mutex
 
-    TelemetryPublisher next(publication);
+    TelemetryPublisher next(publication, recordSize);
     EXPECT_FALSE(start(next));
     next.stop();
     // The failed start released the ownership the abandoned wait gave it.
@@ -136,7 +138,7 @@ TEST(TelemetryPublisher, AbandonedMutexFailsTheStartAndIsGivenBack) {
 TEST(TelemetryPublisher, MutexGrantsEveryoneAndAnonymous) {
     testsupport::CapturingLogger::install();
     const Names names("SDDL");
-    TelemetryPublisher publisher(names.publication(MutexVariant::Accepting));
+    TelemetryPublisher publisher(names.publication(MutexVariant::Accepting), recordSize);
     ASSERT_TRUE(start(publisher));
     HANDLE m = OpenMutexW(READ_CONTROL, FALSE, names.mutex.c_str());
     ASSERT_NE(m, nullptr);
@@ -160,7 +162,7 @@ TEST(TelemetryPublisher, MappingNameTakenByAnotherObjectFailsTheStart) {
     auto* log = testsupport::CapturingLogger::install();
     const Names names("TAKEN");
     HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, names.mapping.c_str());
-    TelemetryPublisher publisher(names.publication(MutexVariant::Accepting));
+    TelemetryPublisher publisher(names.publication(MutexVariant::Accepting), recordSize);
     EXPECT_FALSE(publisher.createMapping("XPluginStart"));
     EXPECT_EQ(publisher.view(), nullptr);
     EXPECT_THAT(log->text(), HasSubstr("Error: Unable to create shared memory        (XPluginStart:"));

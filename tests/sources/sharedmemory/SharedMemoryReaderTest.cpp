@@ -21,7 +21,7 @@ namespace {
 // ends without stopping (as a killed host does).
 class HostThread {
 public:
-    explicit HostThread(const Publication& publication) : publisher(publication) {
+    explicit HostThread(const Publication& publication) : publisher(publication, 100) {
         thread = std::thread([this] {
             const bool ok = publisher.createMapping("Test") && publisher.createMutex("Test");
             if (ok) {
@@ -68,7 +68,7 @@ struct Names {
         mapping = base + L"_MAP";
         mutex = base + L"_MUTEX";
     }
-    Publication publication() const { return {mapping.c_str(), 100, mutex.c_str(), MutexVariant::Accepting}; }
+    Publication publication() const { return {mapping.c_str(), mutex.c_str(), MutexVariant::Accepting}; }
     std::wstring mapping, mutex;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 
 // Process and module lookups shared by the helper and the main program's direct path.
-namespace ProcessLookup {
+namespace core::memory::ProcessLookup {
 
 // The id of the first process whose executable name equals name ignoring case; 0 when none.
 DWORD findProcessId(const wchar_t* name);
@@ -23,4 +23,4 @@ std::uint64_t findModuleBase(DWORD processId, const wchar_t* name);
 // has none.
 bool readFileVersion(const std::wstring& path, std::uint32_t& versionMS, std::uint32_t& versionLS);
 
-}  // namespace ProcessLookup
+}  // namespace core::memory::ProcessLookup

@@ -1,4 +1,4 @@
-#include "helpers/explorer64/ProcessLookup.h"
+#include "core/memory/ProcessLookup.h"
 
 #include <tlhelp32.h>
 
@@ -7,9 +7,7 @@
 
 #include "core/memory/KernelHandle.h"
 
-namespace ProcessLookup {
-
-using core::memory::KernelHandle;
+namespace core::memory::ProcessLookup {
 
 DWORD findProcessId(const wchar_t* name) {
     const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -81,4 +79,4 @@ bool readFileVersion(const std::wstring& path, std::uint32_t& versionMS, std::ui
     return true;
 }
 
-}  // namespace ProcessLookup
+}  // namespace core::memory::ProcessLookup
