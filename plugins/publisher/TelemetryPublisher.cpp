@@ -39,20 +39,20 @@ PSECURITY_DESCRIPTOR createMutexSecurityDescriptor() {
 
 }  // namespace
 
-TelemetryPublisher::TelemetryPublisher(const Publication& publication, std::uint32_t recordSize)
+TelemetryPublisherBase::TelemetryPublisherBase(const Publication& publication, std::size_t recordSize)
     : publication(publication), recordSize(recordSize) {}
 
-void TelemetryPublisher::openLog() {
+void TelemetryPublisherBase::openLog() {
     core::log::setLogger(new core::log::LoggerFile("Morva.log"));
 }
 
-bool TelemetryPublisher::createMapping(const char* location) {
+bool TelemetryPublisherBase::createMapping(const char* location) {
     SECURITY_ATTRIBUTES attributes{};
     attributes.nLength = sizeof attributes;
     attributes.lpSecurityDescriptor = nullptr;
     attributes.bInheritHandle = FALSE;
-    core::memory::KernelHandle newMapping(
-        CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, recordSize, publication.mappingName));
+    core::memory::KernelHandle newMapping(CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0,
+                                                             static_cast<DWORD>(recordSize), publication.mappingName));
     core::memory::MappedView newView;
     if (newMapping) {
         newView.reset(MapViewOfFile(newMapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, recordSize));
@@ -67,7 +67,7 @@ bool TelemetryPublisher::createMapping(const char* location) {
     return true;
 }
 
-bool TelemetryPublisher::createMutex(const char* location) {
+bool TelemetryPublisherBase::createMutex(const char* location) {
     PSECURITY_DESCRIPTOR descriptor = createMutexSecurityDescriptor();
     if (descriptor == nullptr) {
         MORVA_LOG_WARNING(location, "Error: Unable to create security descriptor");
@@ -107,7 +107,7 @@ bool TelemetryPublisher::createMutex(const char* location) {
     return true;
 }
 
-void TelemetryPublisher::stop() {
+void TelemetryPublisherBase::stop() {
     active = false;
     mapping.reset();
     // Unmapped here so that a new start maps a fresh view and none is left behind.

@@ -2,25 +2,21 @@
 
 #include <windows.h>
 
-#include <cstdint>
+#include <cstddef>
 
 #include "core/memory/KernelHandle.h"
 #include "core/memory/MappedView.h"
 #include "core/records/Publication.h"
+#include "core/records/TearFree.h"
 
 namespace Plugin {
 
-// The publishing side of one telemetry record: a named file mapping holding the record and
-// a named mutex that the publishing thread holds while the plug-in is active. A plug-in
-// keeps one for the life of its library. Every step logs under the location it is given,
-// the name of the plug-in's entry point that runs it. Nothing here throws.
-class TelemetryPublisher {
+// What every publisher does, for a record of the given size; TelemetryPublisher gives it
+// the record's type.
+class TelemetryPublisherBase {
 public:
-    TelemetryPublisher(const Publication& publication, std::uint32_t recordSize);
-    // Unmaps the view and closes the handles; the mutex is not released here.
-    ~TelemetryPublisher() = default;
-    TelemetryPublisher(const TelemetryPublisher&) = delete;
-    TelemetryPublisher& operator=(const TelemetryPublisher&) = delete;
+    TelemetryPublisherBase(const TelemetryPublisherBase&) = delete;
+    TelemetryPublisherBase& operator=(const TelemetryPublisherBase&) = delete;
 
     // Makes a log file "Morva.log" in the current directory the process's logger.
     static void openLog();
@@ -37,17 +33,41 @@ public:
 
     bool isActive() const { return active; }
     // The record in the view; null while no view is mapped.
-    unsigned char* view() const { return recordView.data(); }
-    std::uint32_t size() const { return recordSize; }
+    const unsigned char* view() const { return recordView.data(); }
+
+protected:
+    TelemetryPublisherBase(const Publication& publication, std::size_t recordSize);
+    // Unmaps the view and closes the handles; the mutex is not released here.
+    ~TelemetryPublisherBase() = default;
+
+    unsigned char* writableView() const { return recordView.data(); }
 
 private:
     const Publication publication;
-    const std::uint32_t recordSize;
+    const std::size_t recordSize;
     core::memory::KernelHandle mapping;
     core::memory::MappedView recordView;
     core::memory::KernelHandle mutex;
     bool mutexHeld = false;
     bool active = false;
+};
+
+// The publishing side of one telemetry record: a named file mapping holding exactly one
+// Record and a named mutex that the publishing thread holds while the plug-in is active. A
+// plug-in keeps one for the life of its library. Every step logs under the location it is
+// given, the name of the plug-in's entry point that runs it. Nothing here throws.
+template <typename Record>
+class TelemetryPublisher : public TelemetryPublisherBase {
+public:
+    explicit TelemetryPublisher(const Publication& publication) : TelemetryPublisherBase(publication, sizeof(Record)) {}
+
+    // Writes record into the view so that a reader never takes it half written: the
+    // counter 0, the other fields, then record's counter. Nothing while no view is mapped.
+    void publish(const Record& record) {
+        if (unsigned char* const shared = writableView()) {
+            core::records::writeTearFree(shared, record);
+        }
+    }
 };
 
 }  // namespace Plugin

@@ -6,7 +6,6 @@
 
 #include "core/log/Log.h"
 #include "core/records/Publications.h"
-#include "core/records/XPlaneTelemetry.h"
 #include "core/util/XMLHelpers.h"
 
 namespace Plugin::XPlane {
@@ -25,7 +24,7 @@ void setDefaultTarget(sockaddr_in& target) {
 
 }  // namespace
 
-XPlanePlugin::XPlanePlugin() : publisher(Publications::XPlane, sizeof(XPlaneTelemetry)) {
+XPlanePlugin::XPlanePlugin() : publisher(Publications::XPlane) {
     setDefaultTarget(target);
 }
 
@@ -39,7 +38,7 @@ XPlanePlugin& XPlanePlugin::instance() {
 }
 
 bool XPlanePlugin::start(char* name, char* signature, char* description) {
-    TelemetryPublisher::openLog();
+    TelemetryPublisher<XPlaneTelemetry>::openLog();
     std::strcpy(name, "Morva");
     std::strcpy(signature, "com.peltosystems.morva.xplane");
     std::strcpy(description, "Sends information to Pelto Systems Morva.");
@@ -104,39 +103,40 @@ void XPlanePlugin::onFlightLoop(float elapsed) {
     if (elapsed == 0.0f || !publisher.isActive()) {
         return;
     }
-    writeRecord(elapsed);
-    send();
+    const XPlaneTelemetry record = readRecord(elapsed);
+    publisher.publish(record);
+    send(record);
 }
 
-void XPlanePlugin::writeRecord(float elapsed) {
-    auto* record = reinterpret_cast<XPlaneTelemetry*>(publisher.view());
+XPlaneTelemetry XPlanePlugin::readRecord(float elapsed) {
+    XPlaneTelemetry record{};
     ++callbackCounter;
-    record->counter = callbackCounter;
-    record->elapsed = elapsed;
-    record->paused = XPLMGetDatai(paused) == 1 ? 1 : 0;
-    record->truePsi = XPLMGetDataf(truePsi) * degreesToRadians;
-    record->trueTheta = XPLMGetDataf(trueTheta) * degreesToRadians;
-    record->truePhi = XPLMGetDataf(truePhi) * degreesToRadians;
-    record->localAx = XPLMGetDataf(localAx);
-    record->localAy = XPLMGetDataf(localAy);
-    record->localAz = XPLMGetDataf(localAz);
-    record->pDot = XPLMGetDataf(pDot) * degreesToRadians;
-    record->qDot = XPLMGetDataf(qDot) * degreesToRadians;
-    record->rDot = XPLMGetDataf(rDot) * degreesToRadians;
-    record->numEngines = XPLMGetDatai(numEngines);
-    XPLMGetDatavf(engineThrottle, record->engineThrottle, 0, 8);
-    XPLMGetDatavf(engineN1, record->engineN1, 0, 8);
-    record->totalMass = XPLMGetDataf(totalMass);
-    record->onGround = XPLMGetDatai(onGround) == 1 ? 1 : 0;
-    record->trueAirspeed = XPLMGetDataf(trueAirspeed);
-    record->groundSpeed = XPLMGetDataf(groundSpeed);
-    record->windSpeed = XPLMGetDataf(windSpeed) * knotsToMetresPerSecond;
+    record.counter = callbackCounter;
+    record.elapsed = elapsed;
+    record.paused = XPLMGetDatai(paused) == 1 ? 1 : 0;
+    record.truePsi = XPLMGetDataf(truePsi) * degreesToRadians;
+    record.trueTheta = XPLMGetDataf(trueTheta) * degreesToRadians;
+    record.truePhi = XPLMGetDataf(truePhi) * degreesToRadians;
+    record.localAx = XPLMGetDataf(localAx);
+    record.localAy = XPLMGetDataf(localAy);
+    record.localAz = XPLMGetDataf(localAz);
+    record.pDot = XPLMGetDataf(pDot) * degreesToRadians;
+    record.qDot = XPLMGetDataf(qDot) * degreesToRadians;
+    record.rDot = XPLMGetDataf(rDot) * degreesToRadians;
+    record.numEngines = XPLMGetDatai(numEngines);
+    XPLMGetDatavf(engineThrottle, record.engineThrottle, 0, 8);
+    XPLMGetDatavf(engineN1, record.engineN1, 0, 8);
+    record.totalMass = XPLMGetDataf(totalMass);
+    record.onGround = XPLMGetDatai(onGround) == 1 ? 1 : 0;
+    record.trueAirspeed = XPLMGetDataf(trueAirspeed);
+    record.groundSpeed = XPLMGetDataf(groundSpeed);
+    record.windSpeed = XPLMGetDataf(windSpeed) * knotsToMetresPerSecond;
+    return record;
 }
 
-void XPlanePlugin::send() {
-    const int sent =
-        sendto(socketHandle, reinterpret_cast<const char*>(publisher.view()), static_cast<int>(publisher.size()), 0,
-               reinterpret_cast<const sockaddr*>(&target), sizeof target);
+void XPlanePlugin::send(const XPlaneTelemetry& record) {
+    const int sent = sendto(socketHandle, reinterpret_cast<const char*>(&record), static_cast<int>(sizeof record), 0,
+                            reinterpret_cast<const sockaddr*>(&target), sizeof target);
     if (sent != SOCKET_ERROR) {
         lastSendError = 0;
         return;

@@ -2,6 +2,7 @@
 
 #include <winsock2.h>
 
+#include "core/records/XPlaneTelemetry.h"
 #include "plugins/publisher/TelemetryPublisher.h"
 #include "plugins/xplane/XPlaneHostApi.h"
 
@@ -35,14 +36,15 @@ public:
 
 private:
     void onFlightLoop(float elapsed);
-    void writeRecord(float elapsed);
-    void send();
+    // The record of this frame from the simulator's datarefs.
+    XPlaneTelemetry readRecord(float elapsed);
+    void send(const XPlaneTelemetry& record);
     // Starts Winsock and opens the non-blocking UDP socket; what it opened stays open on
     // failure, for closeNetwork.
     bool openNetwork();
     void closeNetwork();
 
-    TelemetryPublisher publisher;
+    TelemetryPublisher<XPlaneTelemetry> publisher;
     bool winsockStarted = false;
     SOCKET socketHandle = INVALID_SOCKET;
     sockaddr_in target{};

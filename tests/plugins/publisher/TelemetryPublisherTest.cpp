@@ -6,19 +6,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 
+#include "core/records/TearFree.h"
 #include "tests/support/CapturingLogger.h"
 
 using Plugin::MutexVariant;
 using Plugin::Publication;
-using Plugin::TelemetryPublisher;
 using testing::HasSubstr;
 
 namespace {
 
-constexpr std::uint32_t recordSize = 92;
+// A record of the rFactor family's size, counter first.
+struct TestRecord {
+    std::int32_t counter;
+    std::uint8_t bytes[88];
+};
+static_assert(sizeof(TestRecord) == 92);
+
+using TelemetryPublisher = Plugin::TelemetryPublisher<TestRecord>;
 
 // Names of this process only, so that the tests need no other process's objects.
 struct Names {
@@ -62,17 +70,17 @@ TEST(TelemetryPublisher, AcceptingMutexIsHeldWhileActiveAndTakenOverWhenFree) {
     auto* log = testsupport::CapturingLogger::install();
     const Names names("ACCEPT");
     const Publication publication = names.publication(MutexVariant::Accepting);
-    TelemetryPublisher first(publication, recordSize);
+    TelemetryPublisher first(publication);
     ASSERT_TRUE(start(first));
     EXPECT_TRUE(first.isActive());
-    for (std::uint32_t i = 0; i < recordSize; ++i) {
+    for (std::size_t i = 0; i < sizeof(TestRecord); ++i) {
         ASSERT_EQ(first.view()[i], 0);
     }
     EXPECT_EQ(pollFromOtherThread(names.mutex), static_cast<DWORD>(WAIT_TIMEOUT));
 
     // A second publisher on another thread finds the mutex held.
     onOtherThread([&] {
-        TelemetryPublisher second(publication, recordSize);
+        TelemetryPublisher second(publication);
         EXPECT_FALSE(start(second));
         EXPECT_FALSE(second.isActive());
         second.stop();
@@ -81,7 +89,7 @@ TEST(TelemetryPublisher, AcceptingMutexIsHeldWhileActiveAndTakenOverWhenFree) {
 
     // Stop frees the mutex and unmaps the view, so that a new start leaks nothing.
     HANDLE readerHandle = OpenMutexW(SYNCHRONIZE, FALSE, names.mutex.c_str());
-    unsigned char* oldView = first.view();
+    const unsigned char* oldView = first.view();
     first.stop();
     EXPECT_FALSE(first.isActive());
     EXPECT_EQ(first.view(), nullptr);
@@ -91,7 +99,7 @@ TEST(TelemetryPublisher, AcceptingMutexIsHeldWhileActiveAndTakenOverWhenFree) {
 
     // The mutex still exists (a reader holds it open) and nobody owns it: it is taken over.
     onOtherThread([&] {
-        TelemetryPublisher second(publication, recordSize);
+        TelemetryPublisher second(publication);
         EXPECT_TRUE(start(second));
         second.stop();
     });
@@ -104,15 +112,14 @@ TEST(TelemetryPublisher, ExclusiveMutexRefusesAnExistingOneEvenWhenFree) {
     testsupport::CapturingLogger::install();
     const Names names("EXCLUSIVE");
     const Publication publication = names.publication(MutexVariant::Exclusive);
-    TelemetryPublisher first(publication, recordSize);
+    TelemetryPublisher first(publication);
     ASSERT_TRUE(start(first));
-    first.view()[0] = 7;
     EXPECT_EQ(pollFromOtherThread(names.mutex), static_cast<DWORD>(WAIT_TIMEOUT));
     HANDLE readerHandle = OpenMutexW(SYNCHRONIZE, FALSE, names.mutex.c_str());
     HANDLE readerMapping = OpenFileMappingW(FILE_MAP_READ, FALSE, names.mapping.c_str());
     first.stop();
 
-    TelemetryPublisher second(publication, recordSize);
+    TelemetryPublisher second(publication);
     EXPECT_FALSE(start(second));
     second.stop();
     CloseHandle(readerHandle);
@@ -125,10 +132,10 @@ TEST(TelemetryPublisher, AbandonedMutexFailsTheStartAndIsGivenBack) {
     testsupport::CapturingLogger::install();
     const Names names("ABANDONED");
     const Publication publication = names.publication(MutexVariant::Accepting);
-    TelemetryPublisher dead(publication, recordSize);
+    TelemetryPublisher dead(publication);
     onOtherThread([&] { ASSERT_TRUE(start(dead)); });  // the thread ends holding the mutex
 
-    TelemetryPublisher next(publication, recordSize);
+    TelemetryPublisher next(publication);
     EXPECT_FALSE(start(next));
     next.stop();
     // The failed start released the ownership the abandoned wait gave it.
@@ -138,7 +145,7 @@ TEST(TelemetryPublisher, AbandonedMutexFailsTheStartAndIsGivenBack) {
 TEST(TelemetryPublisher, MutexGrantsEveryoneAndAnonymous) {
     testsupport::CapturingLogger::install();
     const Names names("SDDL");
-    TelemetryPublisher publisher(names.publication(MutexVariant::Accepting), recordSize);
+    TelemetryPublisher publisher(names.publication(MutexVariant::Accepting));
     ASSERT_TRUE(start(publisher));
     HANDLE m = OpenMutexW(READ_CONTROL, FALSE, names.mutex.c_str());
     ASSERT_NE(m, nullptr);
@@ -162,9 +169,37 @@ TEST(TelemetryPublisher, MappingNameTakenByAnotherObjectFailsTheStart) {
     auto* log = testsupport::CapturingLogger::install();
     const Names names("TAKEN");
     HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, names.mapping.c_str());
-    TelemetryPublisher publisher(names.publication(MutexVariant::Accepting), recordSize);
+    TelemetryPublisher publisher(names.publication(MutexVariant::Accepting));
     EXPECT_FALSE(publisher.createMapping("XPluginStart"));
     EXPECT_EQ(publisher.view(), nullptr);
     EXPECT_THAT(log->text(), HasSubstr("Error: Unable to create shared memory        (XPluginStart:"));
     CloseHandle(squatter);
+}
+
+TEST(TelemetryPublisher, PublishesWholeRecordsOnlyIntoAMappedView) {
+    testsupport::CapturingLogger::install();
+    const Names names("PUBLISH");
+    TelemetryPublisher publisher(names.publication(MutexVariant::Accepting));
+    TestRecord record{};
+    record.counter = 1;
+    record.bytes[87] = 0xA5;
+    publisher.publish(record);  // no view yet: nothing happens
+    ASSERT_TRUE(start(publisher));
+
+    TestRecord copy{};
+    EXPECT_FALSE(core::records::readTearFree(publisher.view(), copy));  // zeroed: no record yet
+    publisher.publish(record);
+    ASSERT_TRUE(core::records::readTearFree(publisher.view(), copy));
+    EXPECT_EQ(copy.counter, 1);
+    EXPECT_EQ(copy.bytes[87], 0xA5);
+
+    // Readers in other processes see the same bytes through the named mapping.
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, names.mapping.c_str());
+    ASSERT_NE(mapping, nullptr);
+    const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::memcmp(view, &record, sizeof record), 0);
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    publisher.stop();
 }

@@ -17,15 +17,24 @@ using RecordingSink = testsupport::RecordingSourceLogger;
 
 namespace {
 
+// A record of the SCS plug-in's size, counter first.
+struct TestRecord {
+    std::int32_t counter;
+    std::uint8_t bytes[96];
+};
+static_assert(sizeof(TestRecord) == 100);
+
 // A plug-in's host thread: starts a publisher, writes one byte, and on request stops it or
 // ends without stopping (as a killed host does).
 class HostThread {
 public:
-    explicit HostThread(const Publication& publication) : publisher(publication, 100) {
+    explicit HostThread(const Publication& publication) : publisher(publication) {
         thread = std::thread([this] {
             const bool ok = publisher.createMapping("Test") && publisher.createMutex("Test");
             if (ok) {
-                publisher.view()[0] = 42;
+                TestRecord record{};
+                record.counter = 42;
+                publisher.publish(record);
             }
             std::unique_lock<std::mutex> lock(m);
             started = true;
@@ -54,7 +63,7 @@ public:
     }
 
 private:
-    Plugin::TelemetryPublisher publisher;
+    Plugin::TelemetryPublisher<TestRecord> publisher;
     std::thread thread;
     std::mutex m;
     std::condition_variable changed;
