@@ -1,5 +1,7 @@
 #include "sources/sharedmemory/SharedMemoryReader.h"
 
+#include <windows.h>
+
 #include <utility>
 
 namespace Source {
@@ -13,55 +15,53 @@ void writeMessage(SourceDeviceLogger* logger, const wchar_t* text) {
 
 }  // namespace
 
-SharedMemoryReader::SharedMemoryReader(const wchar_t* mappingName, const wchar_t* mutexName)
-    : mappingName(mappingName), mutexName(mutexName) {}
+SharedMemoryReaderBase::SharedMemoryReaderBase(const Plugin::Publication& publication, std::size_t recordSize)
+    : publication(publication), recordSize(recordSize) {}
 
-SharedMemoryReader::SharedMemoryReader(const Plugin::Publication& publication)
-    : SharedMemoryReader(publication.mappingName, publication.mutexName) {}
-
-SharedMemoryReader::~SharedMemoryReader() {
-    disconnect();
-}
-
-void SharedMemoryReader::writeWaiting(SourceDeviceLogger* logger) {
+void SharedMemoryReaderBase::writeWaiting(SourceDeviceLogger* logger) {
     writeMessage(logger, L" Waiting for simulation to start.");
 }
 
-bool SharedMemoryReader::connect(SourceDeviceLogger* logger) {
-    core::memory::KernelHandle newMutex(OpenMutexW(SYNCHRONIZE, FALSE, mutexName));
+void SharedMemoryReaderBase::writeFound(SourceDeviceLogger* logger) {
+    writeMessage(logger, L" Simulation found. Listening.");
+}
+
+void SharedMemoryReaderBase::writeLost(SourceDeviceLogger* logger) {
+    writeMessage(logger, L" Simulation lost. Waiting for simulation to (re)start.");
+}
+
+bool SharedMemoryReaderBase::connect(SourceDeviceLogger* logger) {
+    core::memory::KernelHandle newMutex(OpenMutexW(SYNCHRONIZE, FALSE, publication.mutexName));
     if (!newMutex) {
         return false;
     }
-    core::memory::KernelHandle newMapping(OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName));
-    if (!newMapping) {
-        return false;
-    }
-    core::memory::MappedView newView(MapViewOfFile(newMapping.get(), FILE_MAP_READ, 0, 0, 0));
-    if (!newView) {
+    GameMapping newMapping;
+    // A view smaller than the record is another program's object of the same name, or a
+    // publisher of another version: nothing to read from.
+    if (!newMapping.open(publication.mappingName) || newMapping.size() < recordSize) {
         return false;
     }
     mutex = std::move(newMutex);
     mapping = std::move(newMapping);
-    recordView = std::move(newView);
-    writeMessage(logger, L" Simulation found. Listening.");
+    writeFound(logger);
     connected = true;
     return true;
 }
 
-bool SharedMemoryReader::isAlive(SourceDeviceLogger* logger) {
-    if (mutex && WaitForSingleObject(mutex.get(), 0) == WAIT_TIMEOUT) {
+bool SharedMemoryReaderBase::isAlive(SourceDeviceLogger* logger) {
+    lastWait = mutex ? WaitForSingleObject(mutex.get(), 0) : WAIT_FAILED;
+    if (lastWait == WAIT_TIMEOUT) {
         return true;
     }
     // A wait that gave this thread the mutex is not released: closing the handle in
     // disconnect is enough once the publisher has closed its own.
-    writeMessage(logger, L" Simulation lost. Waiting for simulation to (re)start.");
+    writeLost(logger);
     connected = false;
     return false;
 }
 
-void SharedMemoryReader::disconnect() {
-    recordView.reset();
-    mapping.reset();
+void SharedMemoryReaderBase::disconnect() {
+    mapping.close();
     mutex.reset();
     connected = false;
 }

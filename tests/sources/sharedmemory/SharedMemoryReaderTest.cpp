@@ -24,6 +24,8 @@ struct TestRecord {
 };
 static_assert(sizeof(TestRecord) == 100);
 
+using Reader = Source::SharedMemoryReader<TestRecord>;
+
 // A plug-in's host thread: starts a publisher, writes one byte, and on request stops it or
 // ends without stopping (as a killed host does).
 class HostThread {
@@ -34,6 +36,7 @@ public:
             if (ok) {
                 TestRecord record{};
                 record.counter = 42;
+                record.bytes[95] = 7;
                 publisher.publish(record);
             }
             std::unique_lock<std::mutex> lock(m);
@@ -90,8 +93,8 @@ TEST(SharedMemoryReader, FindsFollowsAndLosesAPublisherThatStops) {
     testsupport::CapturingLogger::install();
     const Names names;
     RecordingSink sink;
-    Source::SharedMemoryReader reader(names.publication());
-    Source::SharedMemoryReader::writeWaiting(&sink);
+    Reader reader(names.publication());
+    Reader::writeWaiting(&sink);
 
     EXPECT_FALSE(reader.connect(&sink));  // nothing published yet: silent
     EXPECT_EQ(sink.lines, std::vector<std::wstring>{L" Waiting for simulation to start."});
@@ -102,14 +105,20 @@ TEST(SharedMemoryReader, FindsFollowsAndLosesAPublisherThatStops) {
     EXPECT_EQ(sink.lines.back(), found);
     EXPECT_TRUE(reader.isAlive(&sink));
     EXPECT_TRUE(reader.isAlive(&sink));
-    EXPECT_EQ(reader.view()[0], 42);
+    EXPECT_EQ(reader.lastWaitResult(), static_cast<DWORD>(WAIT_TIMEOUT));
+    TestRecord record{};
+    ASSERT_TRUE(reader.read(record));
+    EXPECT_EQ(record.counter, 42);
+    EXPECT_EQ(record.bytes[95], 7);
 
     host.end(1);
     EXPECT_FALSE(reader.isAlive(&sink));
     EXPECT_FALSE(reader.isConnected());
     EXPECT_EQ(sink.lines.back(), lost);
     reader.disconnect();
-    EXPECT_EQ(reader.view(), nullptr);
+    record = TestRecord{};
+    EXPECT_FALSE(reader.read(record));
+    EXPECT_EQ(record.counter, 0);
     // The publisher's objects are gone with the last handle.
     EXPECT_FALSE(reader.connect(&sink));
     EXPECT_EQ(sink.lines.size(), 3u);
@@ -119,11 +128,12 @@ TEST(SharedMemoryReader, LosesAPublisherWhoseThreadEndedHoldingTheMutex) {
     testsupport::CapturingLogger::install();
     const Names names;
     RecordingSink sink;
-    Source::SharedMemoryReader reader(names.publication());
+    Reader reader(names.publication());
     HostThread host(names.publication());
     ASSERT_TRUE(reader.connect(&sink));
     host.end(2);
     EXPECT_FALSE(reader.isAlive(&sink));
+    EXPECT_EQ(reader.lastWaitResult(), static_cast<DWORD>(WAIT_ABANDONED));
     EXPECT_EQ(sink.lines.back(), lost);
 }
 
@@ -131,9 +141,34 @@ TEST(SharedMemoryReader, MappingMissingBesideTheMutexFailsQuietly) {
     const Names names;
     HANDLE lone = CreateMutexW(nullptr, FALSE, names.mutex.c_str());
     RecordingSink sink;
-    Source::SharedMemoryReader reader(names.publication());
+    Reader reader(names.publication());
     EXPECT_FALSE(reader.connect(&sink));
     EXPECT_FALSE(reader.isConnected());
     EXPECT_TRUE(sink.lines.empty());
+    CloseHandle(lone);
+}
+
+TEST(SharedMemoryReader, AViewSmallerThanTheRecordFailsQuietly) {
+    const Names names;
+    HANDLE lone = CreateMutexW(nullptr, FALSE, names.mutex.c_str());
+    // Another program's mapping of the same name, one page: smaller than a record of two.
+    struct LargeRecord {
+        std::int32_t counter;
+        std::uint8_t bytes[5000];
+    };
+    HANDLE small = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 100, names.mapping.c_str());
+    RecordingSink sink;
+    Source::SharedMemoryReader<LargeRecord> large(names.publication());
+    EXPECT_FALSE(large.connect(&sink));
+    EXPECT_FALSE(large.isConnected());
+    LargeRecord record{};
+    EXPECT_FALSE(large.read(record));
+    // The same mapping holds a whole record of 100 bytes, but none has been published.
+    Reader reader(names.publication());
+    EXPECT_TRUE(reader.connect(&sink));
+    TestRecord copy{};
+    EXPECT_FALSE(reader.read(copy));
+    EXPECT_EQ(sink.lines, std::vector<std::wstring>{found});
+    CloseHandle(small);
     CloseHandle(lone);
 }
