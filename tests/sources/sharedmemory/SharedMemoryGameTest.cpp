@@ -1,0 +1,107 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sources/sharedmemory/GameMapping.h"
+#include "tests/support/SharedMemoryGame.h"
+
+using testsupport::SharedMemoryGame;
+
+namespace {
+
+std::wstring uniqueName(const wchar_t* prefix, const wchar_t* tag) {
+    return std::wstring(prefix) + L"MORVA_FAKE_GAME_" + tag + L"_" + std::to_wstring(GetCurrentProcessId());
+}
+
+std::size_t pageSize() {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+}
+
+}  // namespace
+
+TEST(SharedMemoryGame, AGameMappingSeesWhatTheGameMapsAndWrites) {
+    SharedMemoryGame game;
+    ASSERT_TRUE(game.started());
+    for (const wchar_t* prefix : {L"", L"Local\\"}) {
+        const std::wstring name = uniqueName(prefix, L"MAP");
+        Source::GameMapping mapping;
+        EXPECT_FALSE(mapping.open(name.c_str()));  // the game has not mapped it yet
+
+        ASSERT_EQ(game.map(name, 5000), "ok");
+        EXPECT_EQ(game.write(name, 4990, {0xDE, 0xAD, 0xBE, 0xEF}), "ok");
+        ASSERT_TRUE(mapping.open(name.c_str()));
+        EXPECT_EQ(mapping.size(), 2 * pageSize());
+        EXPECT_EQ(mapping.data()[4990], 0xDE);
+        EXPECT_EQ(mapping.data()[4993], 0xEF);
+        // Writes after the open show through the same view.
+        EXPECT_EQ(game.write(name, 0, {0x01}), "ok");
+        EXPECT_EQ(mapping.data()[0], 0x01);
+
+        // Our view keeps the memory, but the name is gone with the game's handle.
+        EXPECT_EQ(game.unmap(name), "ok");
+        EXPECT_EQ(mapping.data()[4990], 0xDE);
+        mapping.close();
+        EXPECT_FALSE(mapping.open(name.c_str()));
+    }
+}
+
+TEST(SharedMemoryGame, RefusesBadCommandsWithAnErrorCode) {
+    SharedMemoryGame game;
+    const std::wstring name = uniqueName(L"", L"BAD");
+    EXPECT_EQ(game.unmap(name), "error 1168");
+    EXPECT_EQ(game.map(name, 0), "error 87");
+    ASSERT_EQ(game.map(name, 16), "ok");
+    EXPECT_EQ(game.map(name, 16), "error 87");
+    EXPECT_EQ(game.write(name, 4095, {1, 2}), "error 87");  // past the view's last page
+    EXPECT_EQ(game.command("write " + std::string(name.begin(), name.end()) + " 0 abc"), "error 87");
+    EXPECT_EQ(game.command("jump"), "error 1");
+    EXPECT_EQ(game.release(name), "error 1168");
+}
+
+TEST(SharedMemoryGame, MutexesAndEventsAsAGameKeepsThem) {
+    SharedMemoryGame game;
+    const std::wstring owned = uniqueName(L"", L"OWNED");
+    const std::wstring free = uniqueName(L"", L"FREE");
+    const std::wstring event = uniqueName(L"", L"EVENT");
+    ASSERT_EQ(game.mutex(owned, true), "ok");
+    ASSERT_EQ(game.mutex(free, false), "ok");
+    ASSERT_EQ(game.event(event), "ok");
+
+    HANDLE ownedMutex = OpenMutexW(SYNCHRONIZE, FALSE, owned.c_str());
+    HANDLE freeMutex = OpenMutexW(SYNCHRONIZE, FALSE, free.c_str());
+    HANDLE readyEvent = OpenEventW(SYNCHRONIZE, FALSE, event.c_str());
+    ASSERT_NE(ownedMutex, nullptr);
+    ASSERT_NE(freeMutex, nullptr);
+    ASSERT_NE(readyEvent, nullptr);
+    EXPECT_EQ(WaitForSingleObject(ownedMutex, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitForSingleObject(freeMutex, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    ReleaseMutex(freeMutex);
+    EXPECT_EQ(game.release(free), "error 288");  // not the game's to release
+
+    EXPECT_EQ(WaitForSingleObject(readyEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(game.signal(event), "ok");
+    EXPECT_EQ(WaitForSingleObject(readyEvent, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForSingleObject(readyEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));  // auto-reset
+
+    EXPECT_EQ(game.closeMutex(free), "ok");
+    EXPECT_EQ(game.release(owned), "ok");
+    EXPECT_EQ(WaitForSingleObject(ownedMutex, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    ReleaseMutex(ownedMutex);
+
+    // A killed game abandons what its thread holds.
+    const std::wstring held = uniqueName(L"", L"HELD");
+    ASSERT_EQ(game.mutex(held, true), "ok");
+    HANDLE heldMutex = OpenMutexW(SYNCHRONIZE, FALSE, held.c_str());
+    game.kill();
+    EXPECT_EQ(game.map(uniqueName(L"", L"AFTER"), 16), "");
+    EXPECT_EQ(WaitForSingleObject(heldMutex, 5000), static_cast<DWORD>(WAIT_ABANDONED));
+    ReleaseMutex(heldMutex);
+    CloseHandle(heldMutex);
+    CloseHandle(readyEvent);
+    CloseHandle(freeMutex);
+    CloseHandle(ownedMutex);
+}
