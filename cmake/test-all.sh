@@ -29,7 +29,8 @@ grep -E 'tests passed|tests failed' build/fuzz/fuzz-run.log || true
 set -o pipefail
 bash cmake/wine-session.sh build/win64 ctest --preset win64 -j "$jobs" --repeat until-pass:2 2>&1 |
   tee build/win64/test-run.log || status=1
-retried=$(grep -E 'Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)' build/win64/test-run.log |
+# No failed run at all is the usual case: grep finding nothing must not end the script.
+retried=$({ grep -E 'Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)' build/win64/test-run.log || true; } |
   sed -E 's/.*Test +#[0-9]+: ([^ ]+).*/\1/' | sort -u)
 for name in $retried; do
   if grep -qE "Test +#[0-9]+: $name \.+ +Passed" build/win64/test-run.log; then
