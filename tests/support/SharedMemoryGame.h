@@ -52,8 +52,8 @@ public:
     // Ends the game at once, as a crash would: its mutexes are abandoned.
     void kill() { process.kill(); }
 
-    // Built into a test-only folder beside bin/, never beside the deliverables.
-    static std::wstring programPath() { return executableFolder() + L"..\\test-programs\\shared_memory_game.exe"; }
+    // Beside the tests, never beside the deliverables.
+    static std::wstring programPath() { return executableFolder() + L"shared_memory_game.exe"; }
 
 private:
     static std::string folderOf(const std::wstring& path) {
