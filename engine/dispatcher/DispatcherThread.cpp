@@ -62,11 +62,7 @@ DispatcherThread::DispatcherThread(Morva::MorvaDeviceLogger* aSeatLogger, Source
 
 DispatcherThread::~DispatcherThread() {
     stop();
-    // A listener may drop its last reference from inside threadEnded; the thread cannot
-    // wait for itself.
-    if (getThreadId() != GetCurrentThreadId()) {
-        join();
-    }
+    join();
     forceBuilder = core::util::SharedPointer<Source::ForceBuilder>();
     source = core::util::SharedPointer<Source::SourceDevice>();
 }

@@ -35,7 +35,9 @@ public:
                      DispatcherThreadListener* listener, const Morva::Profile::MorvaProfile_2& seatProfile,
                      const Source::Profile::SourceProfile_1& sourceProfile, bool virtualSeat);
     // Stops a run still going and waits for its thread, so that a thread still returning
-    // from threadEnded never runs on a destroyed object.
+    // from threadEnded never runs on a destroyed object. Its owner releases it on the
+    // owner's own thread, never from the listener's threadEnded (the thread cannot wait
+    // for itself).
     ~DispatcherThread() override;
 
     // Ends the run after its closing ticks; safe from any thread at any moment, before

@@ -63,7 +63,12 @@ TEST(Log, WithoutLoggerTextIsDropped) {
     core::log::setLogger(nullptr);
     EXPECT_EQ(core::log::getLogger(), nullptr);
     MORVA_LOG_WARNING("A::b", "nobody listens");
-    SUCCEED();
+    // Nothing was kept for a later logger: the next one sees only its own lines.
+    CapturingLogger* logger = CapturingLogger::install();
+    MORVA_LOG_WARNING("A::b", "first heard");
+    ASSERT_EQ(logger->lines().size(), 1u);
+    EXPECT_EQ(logger->text().find("nobody listens"), std::string::npos);
+    EXPECT_NE(logger->text().find("first heard"), std::string::npos);
 }
 
 TEST(LoggerFile, NewFileStartsWithTheHeaderAndTruncatesAnOldOne) {

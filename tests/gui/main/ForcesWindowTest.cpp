@@ -70,7 +70,8 @@ TEST(ForcesWindow, OpensOnceAndShowsTheExtremesAndBars) {
         Feeder feeder(program.dialog(), GPVector3(0.5f, 0.0f, 0.0f), GPVector3(0.0f, 0.3f, 0.0f), 1.2f, 500);
         ASSERT_TRUE(guitest::pumpUntil([&] { return feeder.done.load(); }, 20000));
     }
-    guitest::pumpFor(100);
+    // The window shows the record on its own timer.
+    EXPECT_TRUE(guitest::pumpUntil([&] { return cellText(forces, IDC_FORCES_FINAL_RIGHT) == L"120"; }, 5000));
     EXPECT_EQ(L"50", cellText(forces, IDC_FORCES_TRAJECTORY_RIGHT));  // trajectory Right
     EXPECT_EQ(L"0", cellText(forces, IDC_FORCES_TRAJECTORY_LEFT));    // trajectory Left
     EXPECT_EQ(L"30", cellText(forces, IDC_FORCES_ATTITUDE_BACK));     // attitude Back
@@ -92,8 +93,7 @@ TEST(ForcesWindow, OpensOnceAndShowsTheExtremesAndBars) {
     EXPECT_FALSE(window->isHighlighted(25));
 
     guitest::clickButton(forces, IDOK);
-    guitest::pumpFor(50);
-    EXPECT_FALSE(IsWindow(forces));
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !IsWindow(forces); }, 5000));
     program.command(forcesCommand);
     ASSERT_NE(nullptr, program.dialog().getForcesWindow());
     EXPECT_TRUE(program.dialog().getForcesWindow()->IsWindow());
@@ -104,22 +104,42 @@ TEST(ForcesWindow, OpensOnceAndShowsTheExtremesAndBars) {
 TEST(ForcesWindow, ReopeningWhileTheDispatcherFeedsItIsSafe) {
     Program program;
     Feeder feeder(program.dialog(), GPVector3(0.2f, -0.4f, 0.1f), GPVector3(), 0.3f);
+    HWND previous = nullptr;
     for (int i = 0; i < 25; ++i) {
         program.command(forcesCommand);
         GUI::DisplayForcesDialog* window = program.dialog().getForcesWindow();
         ASSERT_NE(nullptr, window);
-        guitest::pumpFor(20);
-        guitest::clickButton(window->GetHwnd(), IDOK);
-        guitest::pumpFor(5);
+        const HWND forces = window->GetHwnd();
+        EXPECT_TRUE(IsWindow(forces));
+        EXPECT_TRUE(previous == nullptr || !IsWindow(previous)) << "the window closed before is gone";
+        // The fresh window shows what the feeder sends: trajectory Right climbs from 0.
+        ASSERT_TRUE(guitest::pumpUntil([&] { return cellText(forces, IDC_FORCES_TRAJECTORY_RIGHT) != L"0"; }, 5000))
+            << i;
+        guitest::clickButton(forces, IDOK);
+        ASSERT_TRUE(guitest::pumpUntil([&] { return !IsWindow(forces); }, 5000)) << i;
+        previous = forces;
     }
     feeder.stop();
 }
 
 TEST(ForcesWindow, StaysOpenThroughAVirtualRun) {
-    Program program({true, true, true, nullptr});
+    // A shipped profile with the force groups on, fed by the steady source.
+    Program program({true, true, true, [] { maintest::rememberSource(9); }});
     program.command(forcesCommand);
     ASSERT_TRUE(program.waitRunning());
-    guitest::pumpFor(3000);
+    // The run's forces reach the window.
+    const HWND forces = program.dialog().getForcesWindow()->GetHwnd();
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] {
+            for (int id : GUI::DisplayForcesDialog::cellIds) {
+                if (cellText(forces, id) != L"0") {
+                    return true;
+                }
+            }
+            return false;
+        },
+        20000));
+    EXPECT_TRUE(IsWindow(forces));
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
     const bool stopped = program.waitStopped(40000);
     std::wstring lines;
