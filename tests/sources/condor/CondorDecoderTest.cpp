@@ -9,7 +9,7 @@
 #include "engine/effects/FXAircraft.h"
 #include "sources/condor/CondorDatagram.h"
 #include "sources/condor/CondorDecoder.h"
-#include "tests/sources/udp/FixedEffectDraws.h"
+#include "tests/engine/effects/ScriptedDraws.h"
 
 using core::matrix::GPVector3;
 using Source::Condor::CondorDecoder;
@@ -213,7 +213,7 @@ TEST(CondorDecoderTest, EveryDatagramAdvancesTheHistory) {
 }
 
 TEST(CondorDecoderTest, TheEffectsAdvanceOnEveryTick) {
-    testsupport::FixedEffectDraws draws;
+    ScriptedDraws draws({0.5f});  // every generator plays the same segments
     CondorDecoder decoder(lever);
     Source::FX::FXAircraft reference;
     tick(decoder, {datagram(at(0), "vy=25\n")});

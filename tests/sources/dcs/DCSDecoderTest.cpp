@@ -8,7 +8,7 @@
 #include "engine/effects/FXAircraft.h"
 #include "sources/dcs/DCSDatagram.h"
 #include "sources/dcs/DCSDecoder.h"
-#include "tests/sources/udp/FixedEffectDraws.h"
+#include "tests/engine/effects/ScriptedDraws.h"
 #include "tests/support/CapturingLogger.h"
 
 using core::matrix::GPVector3;
@@ -274,7 +274,7 @@ TEST(DCSDecoderTest, EffectsAndGroundSofteningFollowTheType) {
     };
     for (const Case& c : cases) {
         ManualClock clock;
-        testsupport::FixedEffectDraws draws;
+        ScriptedDraws draws({0.5f});  // every generator plays the same segments
         DCSDecoder decoder(lever);
         Numbers n(c.type, 1.0);
         n.d[2] = c.height;

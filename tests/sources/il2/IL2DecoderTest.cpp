@@ -6,8 +6,8 @@
 
 #include "engine/effects/FXAircraft.h"
 #include "sources/il2/IL2Decoder.h"
+#include "tests/engine/effects/ScriptedDraws.h"
 #include "tests/sources/udp/Datagram.h"
-#include "tests/sources/udp/FixedEffectDraws.h"
 
 using core::matrix::GPVector3;
 using Source::IL2::IL2Decoder;
@@ -200,7 +200,7 @@ TEST(IL2DecoderTest, ExtremeAnglesReturnAtOnceAndStayFinite) {
 }
 
 TEST(IL2DecoderTest, TheEffectsRunWithFixedInputs) {
-    testsupport::FixedEffectDraws draws;
+    ScriptedDraws draws({0.5f});  // every generator plays the same segments
     IL2Decoder decoder(lever);
     Source::FX::FXAircraft reference;
     tick(decoder, at(100));
