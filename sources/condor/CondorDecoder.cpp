@@ -30,21 +30,17 @@ bool CondorDecoder::accept(const std::uint8_t* data, std::size_t size) {
     CondorRecord record;
     if (!parseCondorDatagram(data, size, record))
         return false;
-    if (hasCurrentRecord) {
-        previous = current;
-        hasPreviousRecord = true;
-    }
-    current = record;
-    hasCurrentRecord = true;
+    records.push(record);
     return true;
 }
 
 void CondorDecoder::computeOutput(SourceOutput& output) {
-    const CondorRecord& c = current;
-    const CondorRecord& p = previous;
+    const CondorRecord& c = records.current;
+    const CondorRecord& p = records.previous;
     effects.update(500.0f, c.airspeed, 25.0f, 0, c.airspeed - c.velocity.length(), 4.0f);
     // A repeated quaternion means that the simulator repeated its state.
-    if (c.airspeed < 1.0f || !hasCurrentRecord || !hasPreviousRecord || p.time >= c.time || sameQuaternion(c, p)) {
+    if (c.airspeed < 1.0f || !records.hasCurrentRecord || !records.hasPreviousRecord || p.time >= c.time ||
+        sameQuaternion(c, p)) {
         noNewOutput(output);
         return;
     }
@@ -71,8 +67,7 @@ void CondorDecoder::computeWithoutDatagram(SourceOutput& output) {
 }
 
 void CondorDecoder::reset() {
-    hasCurrentRecord = false;
-    hasPreviousRecord = false;
+    records.clear();
 }
 
 }  // namespace Source::Condor

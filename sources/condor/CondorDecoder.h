@@ -8,6 +8,7 @@
 #include "engine/effects/FXAircraft.h"
 #include "sources/condor/CondorRecord.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/RecordHistory.h"
 
 namespace Source::Condor {
 
@@ -25,16 +26,13 @@ public:
     void reset();
 
     const core::matrix::GPVector3& getHandlingLever() const { return handlingLever; }
-    const CondorRecord& currentRecord() const { return current; }
-    const CondorRecord& previousRecord() const { return previous; }
+    const CondorRecord& currentRecord() const { return records.current; }
+    const CondorRecord& previousRecord() const { return records.previous; }
 
 private:
     core::matrix::GPVector3 handlingLever;
     Source::FX::FXAircraft effects;
-    CondorRecord current;
-    CondorRecord previous;
-    bool hasCurrentRecord = false;
-    bool hasPreviousRecord = false;
+    RecordHistory<CondorRecord> records;
 };
 
 }  // namespace Source::Condor

@@ -75,7 +75,7 @@ void DCSDecoder::computeTick(SourceOutput& output, bool arrived) {
             lastAircraftTime = now;
         }
     }
-    if (parsed && hasCurrentRecord && record.modelTime() == current.modelTime()) {
+    if (parsed && records.hasCurrentRecord && record.modelTime() == records.current.modelTime()) {
         noNewOutput(output);
         return;
     }
@@ -84,7 +84,7 @@ void DCSDecoder::computeTick(SourceOutput& output, bool arrived) {
         return;
     }
     if (!aircraft) {
-        if (!hasCurrentRecord || !hasPreviousRecord) {
+        if (!records.hasCurrentRecord || !records.hasPreviousRecord) {
             noNewOutput(output);
             return;
         }
@@ -92,7 +92,7 @@ void DCSDecoder::computeTick(SourceOutput& output, bool arrived) {
         output = storedOutput;
         output.hold = false;
         output.holdTime = 0.0f;
-        if (current.hasEffects()) {
+        if (records.current.hasEffects()) {
             effects.refresh();
             output.fx = effects.getFX();
         } else {
@@ -101,13 +101,7 @@ void DCSDecoder::computeTick(SourceOutput& output, bool arrived) {
         return;
     }
 
-    if (hasCurrentRecord) {
-        previous = current;
-        hasPreviousRecord = true;
-    }
-    current = record;
-    hasCurrentRecord = true;
-    if (!hasPreviousRecord) {
+    if (!records.push(record)) {
         noNewOutput(output);
         return;
     }
@@ -115,8 +109,8 @@ void DCSDecoder::computeTick(SourceOutput& output, bool arrived) {
 }
 
 void DCSDecoder::computeFromRecords(SourceOutput& output) {
-    const DCSRecord& c = current;
-    const DCSRecord& p = previous;
+    const DCSRecord& c = records.current;
+    const DCSRecord& p = records.previous;
     SourceOutput next;
     beginValidOutput(next);
     if (c.modelTime() > p.modelTime() + 0.3f)
@@ -168,8 +162,7 @@ void DCSDecoder::computeFromRecords(SourceOutput& output) {
 }
 
 void DCSDecoder::reset() {
-    hasCurrentRecord = false;
-    hasPreviousRecord = false;
+    records.clear();
     lastAircraftTime = 0.0;
 }
 

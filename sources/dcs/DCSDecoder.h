@@ -8,6 +8,7 @@
 #include "engine/effects/FXAircraft.h"
 #include "sources/dcs/DCSRecord.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/RecordHistory.h"
 
 namespace Source::DCS {
 
@@ -39,10 +40,7 @@ private:
     core::matrix::GPVector3 handlingLever;
     SourceOutput storedOutput;
     Source::FX::FXAircraft effects;
-    DCSRecord current;
-    DCSRecord previous;
-    bool hasCurrentRecord = false;
-    bool hasPreviousRecord = false;
+    RecordHistory<DCSRecord> records;
     double lastAircraftTime = 0.0;
     std::uint8_t lastDatagram[receiveBufferSize] = {};
     std::size_t lastDatagramSize = 0;

@@ -49,20 +49,11 @@ bool IL2Decoder::accept(const std::uint8_t* data, std::size_t size) {
 void IL2Decoder::computeOutput(SourceOutput& output) {
     const bool fresh = hasNewest;
     hasNewest = false;
-    if (!fresh || (hasCurrentRecord && newest.tick == current.tick)) {
+    if (!fresh || (records.hasCurrentRecord && newest.tick == records.current.tick) || !records.push(newest)) {
         noNewOutput(output);
         return;
     }
-    if (hasCurrentRecord) {
-        previous = current;
-        hasPreviousRecord = true;
-    }
-    current = newest;
-    hasCurrentRecord = true;
-    if (!hasPreviousRecord) {
-        noNewOutput(output);
-        return;
-    }
+    const IL2Record& current = records.current;
 
     SourceOutput next;
     beginValidOutput(next);
@@ -95,8 +86,7 @@ void IL2Decoder::computeOutput(SourceOutput& output) {
 
 void IL2Decoder::reset() {
     hasNewest = false;
-    hasCurrentRecord = false;
-    hasPreviousRecord = false;
+    records.clear();
 }
 
 }  // namespace Source::IL2

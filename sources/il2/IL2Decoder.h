@@ -9,6 +9,7 @@
 #include "core/matrix/GPVector3.h"
 #include "engine/effects/FXAircraft.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/RecordHistory.h"
 
 namespace Source::IL2 {
 
@@ -46,12 +47,9 @@ private:
     core::matrix::AngleUnwrapper unwrapper;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> angleFilter;
     Source::FX::FXAircraft effects;
-    IL2Record newest;
-    IL2Record current;
-    IL2Record previous;
+    IL2Record newest;  // of this tick
     bool hasNewest = false;
-    bool hasCurrentRecord = false;
-    bool hasPreviousRecord = false;
+    RecordHistory<IL2Record> records;
 };
 
 }  // namespace Source::IL2

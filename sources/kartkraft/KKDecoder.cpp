@@ -68,21 +68,13 @@ bool KKDecoder::accept(const std::uint8_t* data, std::size_t size) {
 void KKDecoder::computeOutput(SourceOutput& output) {
     const bool fresh = hasNewest;
     hasNewest = false;
-    if (!fresh) {
-        noNewOutput(output);
-        return;
-    }
     // No test for a repeated message: every tick with one gives an output.
-    if (hasCurrentRecord) {
-        previous = current;
-        hasPreviousRecord = true;
-    }
-    current = newest;
-    hasCurrentRecord = true;
-    if (!hasPreviousRecord) {
+    if (!fresh || !records.push(newest)) {
         noNewOutput(output);
         return;
     }
+    const KKMotion& current = records.current;
+    const KKMotion& previous = records.previous;
 
     SourceOutput next;
     beginValidOutput(next);
@@ -112,8 +104,7 @@ void KKDecoder::computeOutput(SourceOutput& output) {
 
 void KKDecoder::reset() {
     hasNewest = false;
-    hasCurrentRecord = false;
-    hasPreviousRecord = false;
+    records.clear();
 }
 
 }  // namespace Source::KK

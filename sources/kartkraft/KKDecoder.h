@@ -8,6 +8,7 @@
 #include "core/matrix/AngleUnwrapper.h"
 #include "core/matrix/GPVector3.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/RecordHistory.h"
 
 namespace Source::KK {
 
@@ -40,18 +41,15 @@ public:
     void reset();
 
     const core::matrix::GPVector3& getHandlingLever() const { return handlingLever; }
-    const KKMotion& currentMotion() const { return current; }
+    const KKMotion& currentMotion() const { return records.current; }
 
 private:
     core::matrix::GPVector3 handlingLever;
     core::matrix::AngleUnwrapper unwrapper;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> angleFilter;
-    KKMotion newest;
-    KKMotion current;
-    KKMotion previous;
+    KKMotion newest;  // of this tick
     bool hasNewest = false;
-    bool hasCurrentRecord = false;
-    bool hasPreviousRecord = false;
+    RecordHistory<KKMotion> records;
 };
 
 }  // namespace Source::KK

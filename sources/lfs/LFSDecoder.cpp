@@ -63,20 +63,12 @@ bool LFSDecoder::accept(const std::uint8_t* data, std::size_t size) {
 void LFSDecoder::computeOutput(SourceOutput& output) {
     const bool fresh = hasNewest;
     hasNewest = false;
-    if (!fresh || (hasCurrentRecord && newest.time == current.time)) {
+    if (!fresh || (records.hasCurrentRecord && newest.time == records.current.time) || !records.push(newest)) {
         noNewOutput(output);
         return;
     }
-    if (hasCurrentRecord) {
-        previous = current;
-        hasPreviousRecord = true;
-    }
-    current = newest;
-    hasCurrentRecord = true;
-    if (!hasPreviousRecord) {
-        noNewOutput(output);
-        return;
-    }
+    const LFSRecord& current = records.current;
+    const LFSRecord& previous = records.previous;
 
     SourceOutput next;
     beginValidOutput(next);
@@ -99,8 +91,7 @@ void LFSDecoder::computeOutput(SourceOutput& output) {
 
 void LFSDecoder::reset() {
     hasNewest = false;
-    hasCurrentRecord = false;
-    hasPreviousRecord = false;
+    records.clear();
 }
 
 }  // namespace Source::LFS

@@ -6,6 +6,7 @@
 #include "core/matrix/AlignedObject.h"
 #include "core/matrix/GPVector3.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/RecordHistory.h"
 
 namespace Source::LFS {
 
@@ -41,12 +42,9 @@ public:
 
 private:
     core::matrix::GPVector3 handlingLever;
-    LFSRecord newest;
-    LFSRecord current;
-    LFSRecord previous;
+    LFSRecord newest;  // of this tick
     bool hasNewest = false;
-    bool hasCurrentRecord = false;
-    bool hasPreviousRecord = false;
+    RecordHistory<LFSRecord> records;
 };
 
 }  // namespace Source::LFS
