@@ -40,16 +40,12 @@ IL2Decoder::IL2Decoder(const GPVector3& handlingLever) : handlingLever(handlingL
 }
 
 bool IL2Decoder::accept(const std::uint8_t* data, std::size_t size) {
-    if (!newest.read(data, size))
-        return false;
-    hasNewest = true;
-    return true;
+    return newest.offer(data, size);
 }
 
 void IL2Decoder::computeOutput(SourceOutput& output) {
-    const bool fresh = hasNewest;
-    hasNewest = false;
-    if (!fresh || (records.hasCurrentRecord && newest.tick == records.current.tick) || !records.push(newest)) {
+    const IL2Record* fresh = newest.take();
+    if (!fresh || (records.hasCurrentRecord && fresh->tick == records.current.tick) || !records.push(*fresh)) {
         noNewOutput(output);
         return;
     }
@@ -85,7 +81,7 @@ void IL2Decoder::computeOutput(SourceOutput& output) {
 }
 
 void IL2Decoder::reset() {
-    hasNewest = false;
+    newest.clear();
     records.clear();
 }
 

@@ -47,8 +47,7 @@ private:
     core::matrix::AngleUnwrapper unwrapper;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> angleFilter;
     Source::FX::FXAircraft effects;
-    IL2Record newest;  // of this tick
-    bool hasNewest = false;
+    NewestOfTick<IL2Record> newest;
     RecordHistory<IL2Record> records;
 };
 

@@ -59,17 +59,13 @@ KKDecoder::KKDecoder(const GPVector3& handlingLever) : handlingLever(handlingLev
 }
 
 bool KKDecoder::accept(const std::uint8_t* data, std::size_t size) {
-    if (!newest.read(data, size))
-        return false;
-    hasNewest = true;
-    return true;
+    return newest.offer(data, size);
 }
 
 void KKDecoder::computeOutput(SourceOutput& output) {
-    const bool fresh = hasNewest;
-    hasNewest = false;
+    const KKMotion* fresh = newest.take();
     // No test for a repeated message: every tick with one gives an output.
-    if (!fresh || !records.push(newest)) {
+    if (!fresh || !records.push(*fresh)) {
         noNewOutput(output);
         return;
     }
@@ -103,7 +99,7 @@ void KKDecoder::computeOutput(SourceOutput& output) {
 }
 
 void KKDecoder::reset() {
-    hasNewest = false;
+    newest.clear();
     records.clear();
 }
 

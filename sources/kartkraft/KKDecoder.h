@@ -47,8 +47,7 @@ private:
     core::matrix::GPVector3 handlingLever;
     core::matrix::AngleUnwrapper unwrapper;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> angleFilter;
-    KKMotion newest;  // of this tick
-    bool hasNewest = false;
+    NewestOfTick<KKMotion> newest;
     RecordHistory<KKMotion> records;
 };
 

@@ -54,16 +54,12 @@ bool LFSRecord::read(const std::uint8_t* data, std::size_t length) {
 LFSDecoder::LFSDecoder(const GPVector3& handlingLever) : handlingLever(handlingLever) {}
 
 bool LFSDecoder::accept(const std::uint8_t* data, std::size_t size) {
-    if (!newest.read(data, size))
-        return false;
-    hasNewest = true;
-    return true;
+    return newest.offer(data, size);
 }
 
 void LFSDecoder::computeOutput(SourceOutput& output) {
-    const bool fresh = hasNewest;
-    hasNewest = false;
-    if (!fresh || (records.hasCurrentRecord && newest.time == records.current.time) || !records.push(newest)) {
+    const LFSRecord* fresh = newest.take();
+    if (!fresh || (records.hasCurrentRecord && fresh->time == records.current.time) || !records.push(*fresh)) {
         noNewOutput(output);
         return;
     }
@@ -90,7 +86,7 @@ void LFSDecoder::computeOutput(SourceOutput& output) {
 }
 
 void LFSDecoder::reset() {
-    hasNewest = false;
+    newest.clear();
     records.clear();
 }
 

@@ -42,8 +42,7 @@ public:
 
 private:
     core::matrix::GPVector3 handlingLever;
-    LFSRecord newest;  // of this tick
-    bool hasNewest = false;
+    NewestOfTick<LFSRecord> newest;
     RecordHistory<LFSRecord> records;
 };
 

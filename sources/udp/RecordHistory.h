@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace Source {
 
 // The current and the previous record of a source, with their presence flags: a record
@@ -26,6 +29,30 @@ public:
         hasCurrentRecord = false;
         hasPreviousRecord = false;
     }
+};
+
+// The newest record that a tick's drain kept, until the tick takes it. Record offers
+// bool read(const std::uint8_t*, std::size_t), false for a datagram it does not take.
+template <typename Record>
+class NewestOfTick {
+public:
+    bool offer(const std::uint8_t* data, std::size_t size) {
+        if (!record.read(data, size))
+            return false;
+        present = true;
+        return true;
+    }
+    // The record kept in this tick, or null; the next tick starts without one.
+    const Record* take() {
+        const bool kept = present;
+        present = false;
+        return kept ? &record : nullptr;
+    }
+    void clear() { present = false; }
+
+private:
+    Record record{};
+    bool present = false;
 };
 
 }  // namespace Source
