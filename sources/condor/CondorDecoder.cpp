@@ -6,7 +6,6 @@
 #include "sources/condor/CondorDatagram.h"
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
-#include "sources/udp/NoNewOutput.h"
 
 namespace Source::Condor {
 
@@ -35,15 +34,14 @@ bool CondorDecoder::accept(const std::uint8_t* data, std::size_t size) {
 }
 
 void CondorDecoder::computeOutput(SourceOutput& output) {
+    beginOutput(output);
     const CondorRecord& c = records.current;
     const CondorRecord& p = records.previous;
     effects.update(500.0f, c.airspeed, 25.0f, 0, c.airspeed - c.velocity.length(), 4.0f);
     // A repeated quaternion means that the simulator repeated its state.
     if (c.airspeed < 1.0f || !records.hasCurrentRecord || !records.hasPreviousRecord || p.time >= c.time ||
-        sameQuaternion(c, p)) {
-        noNewOutput(output);
+        sameQuaternion(c, p))
         return;
-    }
 
     SourceOutput next;
     beginValidOutput(next);
@@ -62,8 +60,8 @@ void CondorDecoder::computeOutput(SourceOutput& output) {
 }
 
 void CondorDecoder::computeWithoutDatagram(SourceOutput& output) {
+    beginOutput(output);
     effects.refresh();
-    noNewOutput(output);
 }
 
 void CondorDecoder::reset() {

@@ -14,14 +14,6 @@ constexpr std::size_t numberCount = 20;
 
 }  // namespace
 
-std::int32_t DCSRecord::classifyType(float d0) {
-    if (d0 > -2.0f && d0 <= -1.0f)
-        return genericType;
-    if (d0 > -1.0f && d0 < static_cast<float>(tableTypeCount))
-        return static_cast<std::int32_t>(d0);
-    return otherType;
-}
-
 bool parseDCSDatagram(const std::uint8_t* data, std::size_t size, DCSRecord& record) {
     std::vector<std::string> tokens;
     core::util::splitStringUsingSpacesAndSemiColumns(datagramText(data, size), tokens);

@@ -8,7 +8,6 @@
 #include "sources/dcs/DCSDatagram.h"
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
-#include "sources/udp/NoNewOutput.h"
 
 namespace Source::DCS {
 
@@ -62,6 +61,7 @@ void DCSDecoder::computeWithoutDatagram(SourceOutput& output) {
 }
 
 void DCSDecoder::computeTick(SourceOutput& output, bool arrived) {
+    beginOutput(output);
     const double now = core::filter::PerformanceCounter::seconds();
     DCSRecord record;
     const bool parsed = arrived && lastDatagramSize > 0 && parseDCSDatagram(lastDatagram, lastDatagramSize, record);
@@ -75,19 +75,13 @@ void DCSDecoder::computeTick(SourceOutput& output, bool arrived) {
             lastAircraftTime = now;
         }
     }
-    if (parsed && records.hasCurrentRecord && record.modelTime() == records.current.modelTime()) {
-        noNewOutput(output);
+    if (parsed && records.hasCurrentRecord && record.modelTime() == records.current.modelTime())
         return;
-    }
-    if (now - lastAircraftTime > repeatSeconds) {
-        noNewOutput(output);
+    if (now - lastAircraftTime > repeatSeconds)
         return;
-    }
     if (!aircraft) {
-        if (!records.hasCurrentRecord || !records.hasPreviousRecord) {
-            noNewOutput(output);
+        if (!records.hasCurrentRecord || !records.hasPreviousRecord)
             return;
-        }
         // The last output again; its hold was asked for by the tick that made it.
         output = storedOutput;
         output.hold = false;
@@ -101,10 +95,8 @@ void DCSDecoder::computeTick(SourceOutput& output, bool arrived) {
         return;
     }
 
-    if (!records.push(record)) {
-        noNewOutput(output);
+    if (!records.push(record))
         return;
-    }
     computeFromRecords(output);
 }
 

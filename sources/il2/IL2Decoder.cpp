@@ -7,7 +7,6 @@
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
-#include "sources/udp/NoNewOutput.h"
 
 namespace Source::IL2 {
 
@@ -44,11 +43,10 @@ bool IL2Decoder::accept(const std::uint8_t* data, std::size_t size) {
 }
 
 void IL2Decoder::computeOutput(SourceOutput& output) {
+    beginOutput(output);
     const IL2Record* fresh = newest.take();
-    if (!fresh || (records.hasCurrentRecord && fresh->tick == records.current.tick) || !records.push(*fresh)) {
-        noNewOutput(output);
+    if (!fresh || (records.hasCurrentRecord && fresh->tick == records.current.tick) || !records.push(*fresh))
         return;
-    }
     const IL2Record& current = records.current;
 
     SourceOutput next;

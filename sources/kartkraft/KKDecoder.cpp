@@ -7,7 +7,6 @@
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
-#include "sources/udp/NoNewOutput.h"
 
 namespace Source::KK {
 
@@ -63,12 +62,11 @@ bool KKDecoder::accept(const std::uint8_t* data, std::size_t size) {
 }
 
 void KKDecoder::computeOutput(SourceOutput& output) {
+    beginOutput(output);
     const KKMotion* fresh = newest.take();
     // No test for a repeated message: every tick with one gives an output.
-    if (!fresh || !records.push(*fresh)) {
-        noNewOutput(output);
+    if (!fresh || !records.push(*fresh))
         return;
-    }
     const KKMotion& current = records.current;
     const KKMotion& previous = records.previous;
 

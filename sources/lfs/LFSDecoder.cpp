@@ -7,7 +7,6 @@
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
-#include "sources/udp/NoNewOutput.h"
 
 namespace Source::LFS {
 
@@ -58,11 +57,10 @@ bool LFSDecoder::accept(const std::uint8_t* data, std::size_t size) {
 }
 
 void LFSDecoder::computeOutput(SourceOutput& output) {
+    beginOutput(output);
     const LFSRecord* fresh = newest.take();
-    if (!fresh || (records.hasCurrentRecord && fresh->time == records.current.time) || !records.push(*fresh)) {
-        noNewOutput(output);
+    if (!fresh || (records.hasCurrentRecord && fresh->time == records.current.time) || !records.push(*fresh))
         return;
-    }
     const LFSRecord& current = records.current;
     const LFSRecord& previous = records.previous;
 

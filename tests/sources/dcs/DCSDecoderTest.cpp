@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/filter/PerformanceCounter.h"
 #include "engine/effects/FXAircraft.h"
 #include "sources/dcs/DCSDatagram.h"
 #include "sources/dcs/DCSDecoder.h"
 #include "tests/engine/effects/ScriptedDraws.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FakeClock.h"
 
 using core::matrix::GPVector3;
 using Source::DCS::DCSDecoder;
@@ -20,20 +20,6 @@ namespace {
 
 constexpr float perG = 0.101936795f;
 const GPVector3 lever(0.0f, 0.97f, 0.25f);
-
-std::int64_t milliseconds = 0;
-std::int64_t countMilliseconds() {
-    return milliseconds;
-}
-
-// The performance counter, in milliseconds, driven by the test.
-struct ManualClock {
-    ManualClock() {
-        milliseconds = 100000;
-        core::filter::PerformanceCounter::install(&countMilliseconds, 1000);
-    }
-    ~ManualClock() { core::filter::PerformanceCounter::install(nullptr, 0); }
-};
 
 // The twenty numbers of one datagram, D0 to D19.
 struct Numbers {
@@ -64,9 +50,9 @@ bool parse(const std::string& text, DCSRecord& record) {
 }
 
 // One tick 10 ms after the last; the datagrams arrive in order.
-Source::SourceOutput tick(DCSDecoder& decoder, const std::vector<std::string>& datagrams,
+Source::SourceOutput tick(testsupport::FakeClock& clock, DCSDecoder& decoder, const std::vector<std::string>& datagrams,
                           Source::SourceOutput output = Source::SourceOutput()) {
-    milliseconds += 10;
+    clock.advanceSeconds(0.01);
     bool kept = false;
     for (const auto& d : datagrams) {
         const std::vector<std::uint8_t> bytes(d.begin(), d.end());
@@ -79,8 +65,8 @@ Source::SourceOutput tick(DCSDecoder& decoder, const std::vector<std::string>& d
     return output;
 }
 
-Source::SourceOutput tick(DCSDecoder& decoder, const Numbers& n) {
-    return tick(decoder, {n.text()});
+Source::SourceOutput tick(testsupport::FakeClock& clock, DCSDecoder& decoder, const Numbers& n) {
+    return tick(clock, decoder, {n.text()});
 }
 
 void expectNear(const GPVector3& actual, const GPVector3& expected, float tolerance) {
@@ -171,17 +157,17 @@ TEST(DCSDatagramTest, TheTypeIsClassifiedOnTheFloat) {
 }
 
 TEST(DCSDecoderTest, TwoAircraftDatagramsGiveTheOutput) {
-    ManualClock clock;
+    testsupport::FakeClock clock;
     testsupport::CapturingLogger::install();
     DCSDecoder decoder(lever);
-    Numbers n(20, 10.0);                   // a type outside the table: no effects, no softening
-    EXPECT_FALSE(tick(decoder, n).valid);  // primes the history
+    Numbers n(20, 10.0);                          // a type outside the table: no effects, no softening
+    EXPECT_FALSE(tick(clock, decoder, n).valid);  // primes the history
     n.d[1] = 10.01;
     n.d[12] = 0.2;
     n.d[13] = 1.5;
     n.d[14] = -0.1;
     n.d[11] = 0.05;  // rotation rate about x changes by 0.05 rad/s in 0.01 s
-    const auto out = tick(decoder, n);
+    const auto out = tick(clock, decoder, n);
     ASSERT_TRUE(out.valid);
     EXPECT_FALSE(out.hold);
     expectNear(out.trajectory, GPVector3(0.1f, -0.2f, -0.5f), 1e-6f);
@@ -191,66 +177,66 @@ TEST(DCSDecoderTest, TwoAircraftDatagramsGiveTheOutput) {
     EXPECT_EQ(out.attitude.lengthSquared(), 0.0f);
 
     // The same model time again: nothing new.
-    EXPECT_FALSE(tick(decoder, n).valid);
+    EXPECT_FALSE(tick(clock, decoder, n).valid);
     // A step of 0.5 s in model time holds.
     n.d[1] = 10.51;
-    const auto jump = tick(decoder, n);
+    const auto jump = tick(clock, decoder, n);
     ASSERT_TRUE(jump.valid);
     EXPECT_TRUE(jump.hold);
     EXPECT_EQ(jump.holdTime, 1.0f);
 }
 
 TEST(DCSDecoderTest, OnlyTheLastDatagramOfATickIsRead) {
-    ManualClock clock;
+    testsupport::FakeClock clock;
     DCSDecoder decoder(lever);
     Numbers n(20, 1.0);
-    tick(decoder, n);
+    tick(clock, decoder, n);
     Numbers lost(20, 1.01);
     lost.d[14] = 5.0;
     n.d[1] = 1.02;
-    const auto out = tick(decoder, {lost.text(), n.text()});
+    const auto out = tick(clock, decoder, {lost.text(), n.text()});
     ASSERT_TRUE(out.valid);
     EXPECT_EQ(out.trajectory.x, 0.0f);
 }
 
 TEST(DCSDecoderTest, BetweenDatagramsTheLastOutputIsRepeatedForAQuarterOfASecond) {
-    ManualClock clock;
+    testsupport::FakeClock clock;
     testsupport::CapturingLogger::install();
     DCSDecoder decoder(lever);
     Numbers n(20, 1.0);
-    tick(decoder, n);
+    tick(clock, decoder, n);
     n.d[1] = 1.5;  // holds
     n.d[14] = -0.3;
-    const auto out = tick(decoder, n);
+    const auto out = tick(clock, decoder, n);
     ASSERT_TRUE(out.valid && out.hold);
     // 0.2 s of silence: the same output, without asking for the hold again.
     Source::SourceOutput repeated;
     for (int i = 0; i < 20; ++i)
-        repeated = tick(decoder, {}, repeated);
+        repeated = tick(clock, decoder, {}, repeated);
     EXPECT_TRUE(repeated.valid);
     EXPECT_FALSE(repeated.hold);
     EXPECT_EQ(repeated.trajectory.x, 0.3f);
     // Parsing failures and datagrams without an aircraft count as silence too.
-    repeated = tick(decoder, {"garbage"}, repeated);
+    repeated = tick(clock, decoder, {"garbage"}, repeated);
     EXPECT_TRUE(repeated.valid);
     Numbers absent(20, -1.0);
-    repeated = tick(decoder, absent);
+    repeated = tick(clock, decoder, absent);
     EXPECT_TRUE(repeated.valid);
     // At 0.3 s the record is invalid, until an aircraft datagram arrives.
     for (int i = 0; i < 8; ++i)
-        repeated = tick(decoder, {}, repeated);
+        repeated = tick(clock, decoder, {}, repeated);
     EXPECT_FALSE(repeated.valid);
     n.d[1] = 1.51;
-    EXPECT_TRUE(tick(decoder, n).valid);
+    EXPECT_TRUE(tick(clock, decoder, n).valid);
 }
 
 TEST(DCSDecoderTest, ADatagramWithoutAnAircraftIsLoggedAndStartsNothing) {
-    ManualClock clock;
+    testsupport::FakeClock clock;
     auto* log = testsupport::CapturingLogger::install();
     DCSDecoder decoder(lever);
-    EXPECT_FALSE(tick(decoder, Numbers(3, -1.0)).valid);
+    EXPECT_FALSE(tick(clock, decoder, Numbers(3, -1.0)).valid);
     EXPECT_TRUE(log->contains("Plane not present"));
-    EXPECT_FALSE(tick(decoder, {}).valid);
+    EXPECT_FALSE(tick(clock, decoder, {}).valid);
 }
 
 TEST(DCSDecoderTest, EffectsAndGroundSofteningFollowTheType) {
@@ -273,7 +259,7 @@ TEST(DCSDecoderTest, EffectsAndGroundSofteningFollowTheType) {
         {"type 1e30", 1e30, 1, 0, false, 0, 0, 0, 0, 1, 1},
     };
     for (const Case& c : cases) {
-        ManualClock clock;
+        testsupport::FakeClock clock;
         ScriptedDraws draws({0.5f});  // every generator plays the same segments
         DCSDecoder decoder(lever);
         Numbers n(c.type, 1.0);
@@ -285,11 +271,11 @@ TEST(DCSDecoderTest, EffectsAndGroundSofteningFollowTheType) {
         if (full)
             n.d[18] = n.d[19] = 1.0;
         n.d[12] = 0.5;
-        tick(decoder, n);  // primes the history; the generator has not run yet
+        tick(clock, decoder, n);  // primes the history; the generator has not run yet
         Source::FX::FXAircraft reference;
         n.d[1] = 1.01;
         n.d[11] = 0.1;
-        const auto out = tick(decoder, n);
+        const auto out = tick(clock, decoder, n);
         if (c.effects)
             reference.update(c.mass, c.speed, c.enginePercent, c.surface, 5.0f, c.further2);
         ASSERT_TRUE(out.valid) << c.what;
@@ -299,7 +285,7 @@ TEST(DCSDecoderTest, EffectsAndGroundSofteningFollowTheType) {
         EXPECT_NEAR(out.handling.z, -0.97f * 10.0f * perG * c.handlingScale, 1e-4f) << c.what;
 
         // Repeated ticks keep the effects running for table and generic types only.
-        const auto repeated = tick(decoder, {}, out);
+        const auto repeated = tick(clock, decoder, {}, out);
         if (c.effects)
             reference.refresh();
         EXPECT_TRUE(repeated.valid);
@@ -308,16 +294,16 @@ TEST(DCSDecoderTest, EffectsAndGroundSofteningFollowTheType) {
 }
 
 TEST(DCSDecoderTest, OverflowingValuesGiveNoRecord) {
-    ManualClock clock;
+    testsupport::FakeClock clock;
     DCSDecoder decoder(lever);
     Numbers n(20, 1.0);
     n.d[11] = -3e38;
-    tick(decoder, n);
+    tick(clock, decoder, n);
     n.d[1] = 1.0000001;
     n.d[11] = 3e38;
     Source::SourceOutput before;
     before.trajectory = GPVector3(1, 2, 3);
-    const auto out = tick(decoder, {n.text()}, before);
+    const auto out = tick(clock, decoder, {n.text()}, before);
     EXPECT_FALSE(out.valid);
     EXPECT_EQ(out.trajectory.y, 2.0f);
 }

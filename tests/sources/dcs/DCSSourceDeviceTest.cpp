@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/filter/PerformanceCounter.h"
 #include "sources/dcs/DCSSourceDevice.h"
 #include "sources/factory/SourceFactory.h"
 #include "tests/sources/udp/LoopbackSource.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -17,16 +17,11 @@ std::string datagram(double t, double a) {
     return text;
 }
 
-// A counter that stands still: the test's ticks take no time for the source.
-std::int64_t frozen() {
-    return 1000;
-}
-
 }  // namespace
 
 TEST(DCSSourceDeviceTest, TheFactorysSourceReadsTheLastDatagramOfATickAndRepeatsItsOutput) {
     testsupport::CapturingLogger::install();
-    core::filter::PerformanceCounter::install(&frozen, 1000);
+    testsupport::FakeClock clock;  // stands still: the test's ticks take no time for the source
     testsupport::LoopbackSource run(&Source::createSourceDevice, Source::SourceId::DCS);
     ASSERT_NE(dynamic_cast<Source::DCS::DCSSourceDevice*>(run.device.get()), nullptr);
     ASSERT_TRUE(run.isListening());
@@ -46,5 +41,4 @@ TEST(DCSSourceDeviceTest, TheFactorysSourceReadsTheLastDatagramOfATickAndRepeats
     ASSERT_TRUE(run.tick());
     EXPECT_TRUE(run.output.valid);
     EXPECT_FLOAT_EQ(run.output.trajectory.x, 0.25f);
-    core::filter::PerformanceCounter::install(nullptr, 0);
 }

@@ -2,7 +2,7 @@
 // that advances 10 ms a tick; a tick in which nothing arrived runs as one without a datagram.
 #include "core/filter/PerformanceCounter.h"
 #include "sources/dcs/DCSDecoder.h"
-#include "tests/sources/codemasters/FuzzSupport.h"
+#include "tests/support/DatagramFuzz.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Source::DCS::DCSDecoder decoder(core::matrix::GPVector3(0.0f, 0.97f, 0.25f));
     Source::SourceOutput output;
     bool kept = false;
-    codemastersfuzz::forEachDatagram(
+    fuzzsupport::forEachDatagram(
         data, size, Source::DCS::DCSDecoder::receiveBufferSize,
         [&](const std::vector<std::uint8_t>& datagram, std::uint8_t control) {
             kept = decoder.accept(datagram.data(), datagram.size()) || kept;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             else
                 decoder.computeWithoutDatagram(output);
             kept = false;
-            codemastersfuzz::checkOutput(output);
+            fuzzsupport::checkOutput(output);
         });
     return 0;
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "KartKraftFixtures.h"
-#include "core/filter/PerformanceCounter.h"
 #include "sources/kartkraft/KKDecoder.h"
 #include "tests/sources/kartkraft/KKMessages.h"
+#include "tests/support/FakeClock.h"
 
 using core::matrix::GPVector3;
 using Source::KK::KKDecoder;
@@ -18,31 +18,18 @@ namespace {
 constexpr float perG = 0.101936795f;
 const GPVector3 lever(0.0f, 0.8f, 0.6f);
 
-// The performance counter, in milliseconds, driven by the test.
-std::int64_t milliseconds = 0;
-std::int64_t countMilliseconds() {
-    return milliseconds;
-}
-
-struct ManualClock {
-    ManualClock() {
-        milliseconds = 100000;
-        core::filter::PerformanceCounter::install(&countMilliseconds, 1000);
-    }
-    ~ManualClock() { core::filter::PerformanceCounter::install(nullptr, 0); }
-};
-
-Source::SourceOutput tick(KKDecoder& decoder, const std::vector<std::vector<std::uint8_t>>& messages,
+Source::SourceOutput tick(testsupport::FakeClock& clock, KKDecoder& decoder,
+                          const std::vector<std::vector<std::uint8_t>>& messages,
                           Source::SourceOutput output = Source::SourceOutput()) {
-    milliseconds += 10;
+    clock.advanceSeconds(0.01);
     for (const auto& m : messages)
         decoder.accept(m.data(), m.size());
     decoder.computeOutput(output);
     return output;
 }
 
-Source::SourceOutput tick(KKDecoder& decoder, const float (&field)[13]) {
-    return tick(decoder, {kktest::handMessage(field, true).bytes});
+Source::SourceOutput tick(testsupport::FakeClock& clock, KKDecoder& decoder, const float (&field)[13]) {
+    return tick(clock, decoder, {kktest::handMessage(field, true).bytes});
 }
 
 void expectNear(const GPVector3& actual, const GPVector3& expected, float tolerance) {
@@ -54,12 +41,12 @@ void expectNear(const GPVector3& actual, const GPVector3& expected, float tolera
 }  // namespace
 
 TEST(KKDecoderTest, EveryTickWithAMessageGivesAnOutputFromTheNewest) {
-    ManualClock clock;
+    testsupport::FakeClock clock;
     KKDecoder decoder(lever);
-    EXPECT_FALSE(tick(decoder, {kkfixtures::full}).valid);  // primes the history
+    EXPECT_FALSE(tick(clock, decoder, {kkfixtures::full}).valid);  // primes the history
     // The same message again still counts, and gives the same trajectory.
-    const auto first = tick(decoder, {kkfixtures::full});
-    const auto second = tick(decoder, {kkfixtures::without_field_4, kkfixtures::full});
+    const auto first = tick(clock, decoder, {kkfixtures::full});
+    const auto second = tick(clock, decoder, {kkfixtures::without_field_4, kkfixtures::full});
     ASSERT_TRUE(first.valid);
     ASSERT_TRUE(second.valid);
     // The second acceleration component becomes x, the first y.
@@ -67,14 +54,14 @@ TEST(KKDecoderTest, EveryTickWithAMessageGivesAnOutputFromTheNewest) {
     EXPECT_EQ(second.trajectory.x, first.trajectory.x);
     EXPECT_EQ(first.fx.lengthSquared(), 0.0f);
     // Nothing arrived.
-    EXPECT_FALSE(tick(decoder, {}, second).valid);
+    EXPECT_FALSE(tick(clock, decoder, {}, second).valid);
 }
 
 TEST(KKDecoderTest, AnAbsentFieldReadsAsZero) {
-    ManualClock clock;
+    testsupport::FakeClock clock;
     KKDecoder decoder(lever);
-    tick(decoder, {kkfixtures::without_field_4});
-    const auto out = tick(decoder, {kkfixtures::without_field_4});
+    tick(clock, decoder, {kkfixtures::without_field_4});
+    const auto out = tick(clock, decoder, {kkfixtures::without_field_4});
     ASSERT_TRUE(out.valid);
     EXPECT_EQ(out.trajectory.x, 0.0f);
     EXPECT_NEAR(out.trajectory.y, -3.0f * perG, 1e-6f);
@@ -91,33 +78,33 @@ TEST(KKDecoderTest, AttitudeIsTheTiltFromPitchAndRoll) {
         {30, 0, 0, GPVector3(0, -0.5f, 1 - std::sqrt(3.0f) / 2)},
     };
     for (const Case& c : cases) {
-        ManualClock clock;
+        testsupport::FakeClock clock;
         KKDecoder decoder(lever);
         float field[13] = {};
         field[0] = c.pitch;
         field[1] = c.roll;
         field[2] = c.yaw;
-        tick(decoder, field);
-        const auto out = tick(decoder, field);
+        tick(clock, decoder, field);
+        const auto out = tick(clock, decoder, field);
         ASSERT_TRUE(out.valid);
         expectNear(out.attitude, c.attitude, 1e-6f);
     }
-    ManualClock clock;
+    testsupport::FakeClock clock;
     KKDecoder decoder(lever);
-    tick(decoder, {kkfixtures::roll_90});
-    expectNear(tick(decoder, {kkfixtures::roll_90}).attitude, GPVector3(1, 0, 1), 1e-6f);
+    tick(clock, decoder, {kkfixtures::roll_90});
+    expectNear(tick(clock, decoder, {kkfixtures::roll_90}).attitude, GPVector3(1, 0, 1), 1e-6f);
 }
 
 TEST(KKDecoderTest, AVelocityStepOfMoreThanOneMetrePerSecondHolds) {
     for (float step : {0.9f, 1.2f}) {
-        ManualClock clock;
+        testsupport::FakeClock clock;
         KKDecoder decoder(lever);
         float field[13] = {};
         field[7] = 10.0f;
         for (int i = 0; i < 20; ++i)
-            tick(decoder, field);
+            tick(clock, decoder, field);
         field[8] = step;
-        const auto out = tick(decoder, field);
+        const auto out = tick(clock, decoder, field);
         ASSERT_TRUE(out.valid);
         EXPECT_EQ(out.hold, step > 1.0f) << step;
         EXPECT_EQ(out.holdTime, step > 1.0f ? 1.0f : 0.0f);
@@ -127,38 +114,38 @@ TEST(KKDecoderTest, AVelocityStepOfMoreThanOneMetrePerSecondHolds) {
 TEST(KKDecoderTest, HandlingFollowsTheWallClock) {
     // Yaw accelerating at 2 rad/s² against the counter's time: the filter sees the counter,
     // not the message, so ticks of 10 ms give handling = (a x r) / g.
-    ManualClock clock;
+    testsupport::FakeClock clock;
     KKDecoder decoder(lever);
     Source::SourceOutput out;
     for (int i = 0; i < 30; ++i) {
         const float t = 0.01f * static_cast<float>(i);
         float field[13] = {};
         field[2] = t * t / 0.017453292f;
-        out = tick(decoder, field);
+        out = tick(clock, decoder, field);
     }
     ASSERT_TRUE(out.valid);
     EXPECT_FALSE(out.hold);
     expectNear(out.handling, GPVector3(-0.8f * 2.0f * perG, 0.0f, 0.0f), 2e-3f);
 
     // A tick 0.2 s after the last one: the filter reports a gap.
-    milliseconds += 200;
+    clock.advanceSeconds(0.2);
     float field[13] = {};
     field[2] = 0.09f / 0.017453292f;
-    const auto gap = tick(decoder, field);
+    const auto gap = tick(clock, decoder, field);
     EXPECT_TRUE(gap.hold);
     EXPECT_EQ(gap.holdTime, 1.0f);
 }
 
 TEST(KKDecoderTest, ExtremeAnglesReturnAtOnceAndStayFinite) {
-    ManualClock clock;
+    testsupport::FakeClock clock;
     KKDecoder decoder(lever);
     float field[13] = {};
     field[1] = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE(tick(decoder, field).valid);
+    EXPECT_FALSE(tick(clock, decoder, field).valid);
     for (int i = 0; i < 20; ++i) {
         field[1] = (i % 2) ? 1e30f : -1e30f;
         field[2] = 3e38f;
-        const auto out = tick(decoder, field);
+        const auto out = tick(clock, decoder, field);
         if (!out.valid)
             continue;
         EXPECT_TRUE(std::isfinite(out.attitude.lengthSquared()));
