@@ -30,5 +30,5 @@ TEST(IL2SourceDeviceTest, TheFactorysSourceShowsTwoBlanksAfterItsName) {
     ASSERT_TRUE(run.send(motion(101)));
     ASSERT_TRUE(run.tick());
     ASSERT_TRUE(run.output.valid);
-    EXPECT_NEAR(run.output.trajectory.z, -1.0f, 1e-5f);
+    EXPECT_NEAR(run.output.trajectory.x, 1.0f, 1e-5f);  // ay of 1 G becomes x
 }

@@ -9,7 +9,10 @@
 TEST(KKSourceDeviceTest, TheFactorysSourceReadsFlatcMessagesOffTheWire) {
     testsupport::CapturingLogger::install();
     testsupport::LoopbackSource run(&Source::createSourceDevice, Source::SourceId::KK);
-    ASSERT_NE(dynamic_cast<Source::KK::KKSourceDevice*>(run.device.get()), nullptr);
+    const auto* device = dynamic_cast<Source::KK::KKSourceDevice*>(run.device.get());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->getDecoder().getHandlingLever().y, 0.8f);  // the kart's own lever arm
+    EXPECT_EQ(device->getDecoder().getHandlingLever().z, 0.6f);
     ASSERT_TRUE(run.isListening());
     ASSERT_EQ(run.messages.lines.size(), 1u);
     EXPECT_EQ(run.messages.lines[0], L"KartKraft Socket initialized. Listening.");
