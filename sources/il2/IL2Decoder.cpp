@@ -5,6 +5,7 @@
 
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
+#include "sources/udp/FilterHold.h"
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
 
@@ -60,18 +61,8 @@ void IL2Decoder::computeOutput(SourceOutput& output) {
 
     const GPVector3& angles = unwrapper.update(GPVector3(-current.pitch, current.roll, current.yaw));
     angleFilter.applyFilter(static_cast<double>(current.tick) / 50.0, angles);
-    next.handling.setZero();
-    switch (angleFilter.getState()) {
-        case core::filter::TrajectoryDerivativeFilter<GPVector3>::timeGap:
-            requestHold(next, 1.0f);
-            break;
-        case core::filter::TrajectoryDerivativeFilter<GPVector3>::jump:
-            requestHold(next, 2.0f);
-            break;
-        default:
-            next.handling = handlingLever.cross(angleFilter.getAcceleration()) * metresPerSecondSquaredToG;
-            break;
-    }
+    if (requestFilterHold(next, angleFilter.getState()))
+        next.handling = handlingLever.cross(angleFilter.getAcceleration()) * metresPerSecondSquaredToG;
     next.attitude.setZero();
     effects.update(6000.0f, 200.0f, 1.0f, 2, 200.0f, 0.25f);
     next.fx = effects.getFX();

@@ -5,6 +5,7 @@
 #include "core/matrix/Matrix4.h"
 #include "sources/kartkraft/FlatBufferTable.h"
 #include "sources/udp/ByteReader.h"
+#include "sources/udp/FilterHold.h"
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
 
@@ -81,16 +82,7 @@ void KKDecoder::computeOutput(SourceOutput& output) {
     const GPVector3& angles = unwrapper.update(GPVector3(-current.pitch, -current.roll, current.yaw));
     // -1: the filter reads the performance counter, as the messages carry no time.
     angleFilter.applyFilter(-1.0, angles);
-    switch (angleFilter.getState()) {
-        case core::filter::TrajectoryDerivativeFilter<GPVector3>::timeGap:
-            requestHold(next, 1.0f);
-            break;
-        case core::filter::TrajectoryDerivativeFilter<GPVector3>::jump:
-            requestHold(next, 2.0f);
-            break;
-        default:
-            break;
-    }
+    requestFilterHold(next, angleFilter.getState());
     next.handling = angleFilter.getAcceleration().cross(handlingLever) * metresPerSecondSquaredToG;
     next.fx.setZero();
     commitOutput(next, output);
