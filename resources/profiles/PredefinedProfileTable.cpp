@@ -15,15 +15,24 @@ constexpr std::uint16_t codemastersPort = 20777;
 // The X-Plane plug-in's default target, and the profile default of sources without a
 // documented port of their own.
 constexpr std::uint16_t defaultPort = 10001;
+// Condor's UDP.ini ships with this port.
+constexpr std::uint16_t condorPort = 55278;
+// The port of IL-2 Great Battles' documented motion-device section in startup.cfg.
+constexpr std::uint16_t il2Port = 4321;
 
 }  // namespace
 
 const std::vector<PredefinedSource>& predefinedSources() {
     static const std::vector<PredefinedSource> table = {
+        {Source::SourceId::LFS, defaultPort},
+        {Source::SourceId::Condor, condorPort},
         {Source::SourceId::Dirt, codemastersPort},
         {Source::SourceId::F1, codemastersPort},
+        {Source::SourceId::DCS, defaultPort},
         {Source::SourceId::XPlane, defaultPort},
         {Source::SourceId::F12020, codemastersPort},
+        {Source::SourceId::IL2, il2Port},
+        {Source::SourceId::KK, defaultPort},
         {Source::SourceId::DirtRally, codemastersPort},
         {Source::SourceId::F12023, codemastersPort},
     };

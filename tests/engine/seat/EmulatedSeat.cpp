@@ -140,6 +140,15 @@ std::vector<double> EmulatedSeat::writeTimes(std::uint8_t command) const {
     return times;
 }
 
+std::vector<float> EmulatedSeat::lateralForces() const {
+    std::vector<float> forces;
+    for (const Report& report : writtenReports(setForce)) {
+        const auto word = static_cast<std::int16_t>(report[2] | report[3] << 8);
+        forces.push_back(word / 32767.0f);
+    }
+    return forces;
+}
+
 std::size_t EmulatedSeat::writeCount() const {
     std::lock_guard<std::mutex> guard(mutex);
     return written.size();

@@ -65,6 +65,9 @@ public:
     // When each report with the command was written: seconds of the machine's steady clock
     // (not the program's clock, which a test may drive by hand).
     std::vector<double> writeTimes(std::uint8_t command) const;
+    // The lateral channel of every SET FORCE report since the records were cleared, as the
+    // signed word over 32767.
+    std::vector<float> lateralForces() const;
     std::size_t writeCount() const;
     void clearRecords();
     int searchCount() const;

@@ -188,8 +188,8 @@ TEST(MainProgram, StartsOnTheStoredSource) {
         const wchar_t* source;
         const wchar_t* profile;  // the shipped profile, or none
     };
-    for (const Case& c : {Case{9, L"F1 2010-19", L"  F1 2010-19"}, Case{35, L"Live For Speed", L""},
-                          Case{0xFFFFFFFF, L"Live For Speed", L""}}) {
+    for (const Case& c : {Case{9, L"F1 2010-19", L"  F1 2010-19"}, Case{35, L"Live For Speed", L"  Live For Speed"},
+                          Case{0xFFFFFFFF, L"Live For Speed", L"  Live For Speed"}}) {
         static DWORD stored;
         stored = c.stored;
         Program program({false, true, true, [] { maintest::rememberSource(stored); }});

@@ -25,16 +25,6 @@ using testing::HasSubstr;
 
 namespace {
 
-// The lateral seat value of the SET FORCE reports sent since the seat's records were cleared.
-std::vector<float> lateralForces(const testsupport::EmulatedSeat& seat) {
-    std::vector<float> forces;
-    for (const auto& report : seat.writtenReports(0xB1)) {
-        const auto word = static_cast<std::int16_t>(report[2] | report[3] << 8);
-        forces.push_back(word / 32767.0f);
-    }
-    return forces;
-}
-
 // Flies frames of 20 ms for the given time, as the simulator would.
 void fly(testsupport::XPlaneHostProcess& host, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -75,11 +65,11 @@ TEST(XPlaneEndToEnd, BankedTurnPressesTowardsTheLowWing) {
     // Right wing down, then left wing down: the lateral force follows the bank.
     host.command("float sim/flightmodel/position/true_phi 30");
     fly(host, 150);
-    const std::vector<float> right = lateralForces(seat);
+    const std::vector<float> right = seat.lateralForces();
     seat.clearRecords();
     host.command("float sim/flightmodel/position/true_phi -30");
     fly(host, 150);
-    const std::vector<float> left = lateralForces(seat);
+    const std::vector<float> left = seat.lateralForces();
 
     dispatcher->stop();
     ASSERT_TRUE(listener.waitForEnd(30000));

@@ -8,7 +8,12 @@
 #include "sources/codemasters/F12020SourceDevice.h"
 #include "sources/codemasters/F12023SourceDevice.h"
 #include "sources/codemasters/F1SourceDevice.h"
+#include "sources/condor/CondorSourceDevice.h"
+#include "sources/dcs/DCSSourceDevice.h"
 #include "sources/factory/SourceFactory.h"
+#include "sources/il2/IL2SourceDevice.h"
+#include "sources/kartkraft/KKSourceDevice.h"
+#include "sources/lfs/LFSSourceDevice.h"
 #include "sources/xplane/XPlaneSourceDevice2.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 
@@ -109,10 +114,15 @@ const struct {
     SourceId id;
     bool (*isItsClass)(SourceDevice*);
 } builtSources[] = {
+    {SourceId::LFS, &is<LFS::LFSSourceDevice>},
+    {SourceId::Condor, &is<Condor::CondorSourceDevice>},
     {SourceId::Dirt, &is<CodeMasters::DirtSourceDevice>},
     {SourceId::F1, &is<CodeMasters::F1SourceDevice>},
+    {SourceId::DCS, &is<DCS::DCSSourceDevice>},
     {SourceId::XPlane, &is<XPlane::XPlaneSourceDevice2>},
     {SourceId::F12020, &is<CodeMasters::F12020SourceDevice>},
+    {SourceId::IL2, &is<IL2::IL2SourceDevice>},
+    {SourceId::KK, &is<KK::KKSourceDevice>},
     {SourceId::DirtRally, &is<CodeMasters::DirtRallySourceDevice>},
     {SourceId::F12023, &is<CodeMasters::F12023SourceDevice>},
 };

@@ -1,0 +1,9 @@
+// Feeds sequences of arbitrary datagrams to the Live For Speed decoder.
+#include "sources/lfs/LFSDecoder.h"
+#include "tests/support/DatagramFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Source::LFS::LFSDecoder decoder(core::matrix::GPVector3(0.0f, 0.9f, 0.45f));
+    fuzzsupport::runDecoder(decoder, data, size, 100);
+    return 0;
+}
