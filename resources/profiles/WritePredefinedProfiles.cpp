@@ -1,6 +1,8 @@
 // write_predefined_profiles FOLDER: writes the predefined profiles below FOLDER, as they
 // are shipped (resources/profiles of the source tree).
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "core/util/FilePath.h"
 #include "core/util/StringConversion.h"
@@ -11,7 +13,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: write_predefined_profiles FOLDER\n");
         return 2;
     }
-    const std::wstring folder = core::util::FilePath(core::util::utf8ToWString(argv[1])).toWString();
+    // A relative folder is taken from the current directory, as a shell user means it.
+    const std::string absolute = std::filesystem::absolute(argv[1]).string();
+    const std::wstring folder = core::util::FilePath(core::util::utf8ToWString(absolute)).toWString();
     if (!Resources::writePredefinedProfiles(folder)) {
         std::fprintf(stderr, "write_predefined_profiles: cannot write the profiles below %s\n", argv[1]);
         return 1;

@@ -40,6 +40,8 @@ public:
     void close() { socket.close(); }
     bool isOpen() const { return socket.isOpen(); }
     std::uint16_t localPort() const { return socket.localPort(); }
+    // Whether a datagram waits to be drained.
+    bool hasPending() const { return socket.hasPending(); }
     std::size_t receiveBufferSize() const { return buffer.size(); }
 
     // Reads every queued datagram in arrival order and hands each one of positive length

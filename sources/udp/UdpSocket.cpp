@@ -140,6 +140,20 @@ UdpSocket::Received UdpSocket::receive(std::uint8_t* buffer, std::size_t size) {
     return {ReceiveStatus::Datagram, static_cast<std::size_t>(got), 0};
 }
 
+bool UdpSocket::hasPending() const {
+    if (handle == invalidHandle)
+        return false;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(toNative(handle), &readable);
+    timeval now{0, 0};
+#ifdef _WIN32
+    return select(0, &readable, nullptr, nullptr, &now) == 1;
+#else
+    return select(toNative(handle) + 1, &readable, nullptr, nullptr, &now) == 1;
+#endif
+}
+
 std::uint16_t UdpSocket::localPort() const {
     if (handle == invalidHandle)
         return 0;

@@ -46,6 +46,8 @@ public:
 
     // The bound port (useful when 0 was asked for), or 0 without a socket.
     std::uint16_t localPort() const;
+    // Whether a datagram waits to be received.
+    bool hasPending() const;
 
 private:
     static constexpr std::intptr_t invalidHandle = -1;

@@ -31,6 +31,7 @@ public:
     // dotted form, most significant first.
     bool openSocket(const std::uint8_t address[4], std::uint16_t port);
     std::uint16_t localPort() const { return listener.localPort(); }
+    bool hasPendingDatagram() const { return listener.hasPending(); }
 
 protected:
     UdpSourceDevice(SourceDeviceLogger* logger, std::size_t receiveBufferSize, std::wstring messagePrefix,

@@ -21,6 +21,7 @@ public:
     void disconnect() override;
     bool isConnected() const override { return connected; }
     bool getOutput(SourceOutput& output) override;
+    bool hasPendingDatagram() const { return listener.hasPending(); }
 
 private:
     UdpListener listener;

@@ -46,11 +46,18 @@ struct Running {
         testsupport::CapturingLogger::install();
         EXPECT_TRUE(device->openSocket(loopback, 0));
     }
-    void send(const testsupport::Datagram& d) { ASSERT_TRUE(sender.send("127.0.0.1", device->localPort(), d.bytes)); }
+    void send(const testsupport::Datagram& d) {
+        sent = true;
+        ASSERT_TRUE(sender.send("127.0.0.1", device->localPort(), d.bytes));
+    }
     bool tick() {
-        testsupport::waitForDelivery();
+        if (sent) {
+            testsupport::waitForDelivery([this] { return device->hasPendingDatagram(); });
+            sent = false;
+        }
         return device->getOutput(output);
     }
+    bool sent = false;
 };
 
 template <typename Device>
@@ -98,7 +105,7 @@ TEST(CodeMastersSourceDeviceTest, InitBindsToTheProfilesAddressAndPort) {
     testsupport::UdpTestSender sender;
     ASSERT_TRUE(sender.send("127.0.0.2", port, legacyDatagram(at(1.0f, 10)).bytes));
     ASSERT_TRUE(sender.send("127.0.0.2", port, legacyDatagram(at(1.1f, 12)).bytes));
-    testsupport::waitForDelivery();
+    ASSERT_TRUE(testsupport::waitForDelivery([&] { return device.hasPendingDatagram(); }));
     Source::SourceOutput output;
     ASSERT_TRUE(device.getOutput(output));
     EXPECT_TRUE(output.valid);

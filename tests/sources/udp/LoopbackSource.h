@@ -30,11 +30,17 @@ public:
     bool isListening() const { return opened; }
     Source::UdpSourceDevice& source() { return *udp; }
 
-    bool send(const std::vector<std::uint8_t>& bytes) { return sender.send("127.0.0.1", udp->localPort(), bytes); }
+    bool send(const std::vector<std::uint8_t>& bytes) {
+        sent = true;
+        return sender.send("127.0.0.1", udp->localPort(), bytes);
+    }
     bool send(const std::string& text) { return send(std::vector<std::uint8_t>(text.begin(), text.end())); }
     // One tick of the dispatcher after what was sent has arrived.
     bool tick() {
-        waitForDelivery();
+        if (sent) {
+            waitForDelivery([this] { return udp->hasPendingDatagram(); });
+            sent = false;
+        }
         return device->getOutput(output);
     }
 
@@ -46,6 +52,7 @@ private:
     Source::UdpSourceDevice* udp;
     UdpTestSender sender;
     bool opened = false;
+    bool sent = false;
 };
 
 }  // namespace testsupport

@@ -67,7 +67,7 @@ TEST_F(ListeningFixture, EveryQueuedDatagramIsOfferedInArrivalOrder) {
     ASSERT_TRUE(sender.send("127.0.0.1", port, {1, 1}));
     ASSERT_TRUE(sender.send("127.0.0.1", port, {2, 2, 2}));
     ASSERT_TRUE(sender.send("127.0.0.1", port, {3}));
-    testsupport::waitForDelivery();
+    ASSERT_TRUE(testsupport::waitForDelivery([this] { return listener.hasPending(); }));
     Source::UdpListener::DrainResult result;
     const auto seen = drainAll(&result);
     ASSERT_EQ(seen.size(), 3u);
@@ -83,7 +83,7 @@ TEST_F(ListeningFixture, AnOversizeDatagramIsDroppedAndTheDrainGoesOn) {
     ASSERT_TRUE(sender.send("127.0.0.1", port, {7, 7}));
     ASSERT_TRUE(sender.send("127.0.0.1", port, std::vector<std::uint8_t>(200, 9)));
     ASSERT_TRUE(sender.send("127.0.0.1", port, std::vector<std::uint8_t>(64, 5)));
-    testsupport::waitForDelivery();
+    ASSERT_TRUE(testsupport::waitForDelivery([this] { return listener.hasPending(); }));
     Source::UdpListener::DrainResult result;
     const auto seen = drainAll(&result);
     EXPECT_EQ(result, Source::UdpListener::DrainResult::Kept);
@@ -101,7 +101,7 @@ TEST(UdpListenerTest, ListensOnTheProfileAddress) {
     const std::uint16_t port = listener.localPort();
     testsupport::UdpTestSender sender;
     const auto drained = [&] {
-        testsupport::waitForDelivery();
+        EXPECT_TRUE(testsupport::waitForDelivery([&] { return listener.hasPending(); }));
         std::vector<std::vector<std::uint8_t>> seen;
         listener.drain(&logger, [&](const std::uint8_t* data, std::size_t size) {
             seen.emplace_back(data, data + size);
@@ -116,8 +116,11 @@ TEST(UdpListenerTest, ListensOnTheProfileAddress) {
 #ifndef _WIN32
     // Wine binds a socket of a specific interface to that whole interface, so only a
     // native run can show that another loopback address is not heard.
+    // What the other address gets is never heard: the datagram sent after it, to the
+    // listener's own address, is all the drain finds.
     ASSERT_TRUE(sender.send("127.0.0.1", port, {1, 1}));
-    EXPECT_TRUE(drained().empty());
+    ASSERT_TRUE(sender.send("127.0.0.2", port, {3}));
+    EXPECT_EQ(drained(), (std::vector<std::vector<std::uint8_t>>{{3}}));
 #endif
 }
 

@@ -43,7 +43,7 @@ TEST(UdpSourceDeviceTest, AHoldIsAskedForOnlyOnItsOwnTick) {
     testsupport::UdpTestSender sender;
     const std::uint8_t hold[] = {'H'};
     ASSERT_TRUE(sender.send("127.0.0.1", source.localPort(), hold, sizeof hold));
-    testsupport::waitForDelivery();
+    ASSERT_TRUE(testsupport::waitForDelivery([&] { return source.hasPendingDatagram(); }));
 
     Source::SourceOutput output;
     ASSERT_TRUE(source.getOutput(output));

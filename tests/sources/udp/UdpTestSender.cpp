@@ -49,8 +49,14 @@ bool UdpTestSender::send(const char* address, std::uint16_t port, const std::uin
     return sent >= 0 && static_cast<std::size_t>(sent) == size;
 }
 
-void waitForDelivery() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+bool waitForDelivery(const std::function<bool()>& pending) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!pending()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 }  // namespace testsupport

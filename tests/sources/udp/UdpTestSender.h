@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace testsupport {
@@ -24,7 +25,9 @@ private:
     std::intptr_t handle;
 };
 
-// Sleeps long enough for datagrams sent on loopback to be queued at the receiver.
-void waitForDelivery();
+// Waits until the receiver has a datagram waiting (pending(), for instance a listener's
+// hasPending), or two seconds have passed; false then. Loopback keeps the order of what
+// one sender sent, so the first datagram's arrival follows the others'.
+bool waitForDelivery(const std::function<bool()>& pending);
 
 }  // namespace testsupport

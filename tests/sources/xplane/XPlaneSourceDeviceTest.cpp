@@ -41,11 +41,15 @@ protected:
     void send(const XPlaneTelemetry& r, std::size_t length = sizeof(XPlaneTelemetry)) {
         std::vector<std::uint8_t> b(length, 0);
         std::memcpy(b.data(), &r, std::min(length, sizeof r));
+        sent = true;
         ASSERT_TRUE(sender.send("127.0.0.1", port, b));
     }
     // One tick, after the datagrams sent so far have arrived, and 10 ms later.
     bool tick() {
-        testsupport::waitForDelivery();
+        if (sent) {
+            testsupport::waitForDelivery([this] { return source.hasPendingDatagram(); });
+            sent = false;
+        }
         fakeCount += 10;
         return source.getOutput(out);
     }
@@ -55,6 +59,7 @@ protected:
     XPlaneSourceDevice2 source{&sink};
     testsupport::UdpTestSender sender;
     SourceOutput out;
+    bool sent = false;
 };
 
 XPlaneTelemetry record(int counter) {
