@@ -145,6 +145,11 @@ void DisplayForcesDialog::updateForces(const core::matrix::GPVector3& trajectory
     fresh = true;
 }
 
+bool DisplayForcesDialog::isUpToDate() {
+    core::thread::CriticalSectionLock guard(&dataLock);
+    return !fresh;
+}
+
 void DisplayForcesDialog::showRecord() {
     float raw[barCount];
     float magnitudes[cellCount];

@@ -37,6 +37,8 @@ public:
     void clear();
 
     const ForceViewerComponent& getBar(int index) const { return bars[index]; }
+    // True when the window shows the newest record.
+    bool isUpToDate();
     bool isHighlighted(int cell) const { return highlight[cell].load(); }
 
 protected:

@@ -1,6 +1,7 @@
 #include "tests/gui/harness/GuiDriver.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include "core/win32/kit/CWnd.h"
 
@@ -110,6 +111,23 @@ HWND fileNameEdit(HWND dialog) {
     return ::GetDlgItem(dialog, 0x480);  // edt1
 }
 
+// The folder an open-file dialog shows.
+std::wstring currentFolder(HWND dialog) {
+    wchar_t path[MAX_PATH] = {};
+    const LRESULT length = ::SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
+    return length > 0 ? std::wstring(path) : std::wstring();
+}
+
+bool sameFolder(std::wstring a, std::wstring b) {
+    while (!a.empty() && (a.back() == L'\\' || a.back() == L'/')) {
+        a.pop_back();
+    }
+    while (!b.empty() && (b.back() == L'\\' || b.back() == L'/')) {
+        b.pop_back();
+    }
+    return !a.empty() && _wcsicmp(a.c_str(), b.c_str()) == 0;
+}
+
 }  // namespace
 
 ScriptThread::ScriptThread(std::function<void()> script) : done(0) {
@@ -158,6 +176,43 @@ void pumpFor(DWORD ms) {
     pumpUntil([] { return false; }, ms);
 }
 
+namespace {
+
+// A message-only window of the calling thread that notes the settle marker.
+thread_local bool markerSeen = false;
+
+LRESULT CALLBACK markerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP + 0x5E7) {
+        markerSeen = true;
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND markerWindow() {
+    thread_local HWND window = nullptr;
+    if (window == nullptr || !::IsWindow(window)) {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = markerProc;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"guitest::settle";
+        ::RegisterClassW(&windowClass);
+        window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   windowClass.hInstance, nullptr);
+    }
+    return window;
+}
+
+}  // namespace
+
+bool settle(DWORD timeoutMs) {
+    markerSeen = false;
+    if (!::PostMessageW(markerWindow(), WM_APP + 0x5E7, 0, 0)) {
+        return false;
+    }
+    return pumpUntil([] { return markerSeen; }, timeoutMs);
+}
+
 HWND waitForWindow(const std::wstring& caption, DWORD timeoutMs) {
     return waitFor([&](HWND window) { return windowText(window) == caption; }, timeoutMs);
 }
@@ -179,8 +234,11 @@ MessageBoxAnswer answerMessageBox(int button, DWORD timeoutMs) {
     if (box == nullptr) {
         return answer;
     }
-    // The box may still be filling its controls.
-    ::Sleep(50);
+    // The box may still be making its controls: it shows itself once they are there.
+    const ULONGLONG ready = ::GetTickCount64() + timeoutMs;
+    while (!(::IsWindowVisible(box) && ::GetDlgItem(box, button) != nullptr) && ::GetTickCount64() < ready) {
+        ::Sleep(5);  // poll until the box is up
+    }
     answer.found = true;
     answer.caption = windowText(box);
     answer.text = messageBoxText(box);
@@ -190,6 +248,10 @@ MessageBoxAnswer answerMessageBox(int button, DWORD timeoutMs) {
                    reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
     waitForWindowGone(box, timeoutMs);
     return answer;
+}
+
+HWND waitForMessageBox(DWORD timeoutMs) {
+    return waitFor(isMessageBox, timeoutMs);
 }
 
 bool noMessageBox(DWORD waitMs) {
@@ -202,7 +264,11 @@ bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folde
     if (dialog == nullptr) {
         return false;
     }
-    ::Sleep(200);
+    // The dialog is ready once its file-name edit is there.
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (fileNameEdit(dialog) == nullptr && ::GetTickCount64() < end) {
+        ::Sleep(10);  // poll until the edit is made
+    }
     if (names.empty()) {
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
@@ -215,7 +281,10 @@ bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folde
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    ::Sleep(300);
+    // Wait until the dialog shows that folder.
+    while (!sameFolder(currentFolder(dialog), folder) && ::GetTickCount64() < end) {
+        ::Sleep(10);  // poll until it has moved there
+    }
     std::wstring chosen;
     if (names.size() == 1) {
         chosen = names[0];

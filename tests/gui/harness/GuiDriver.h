@@ -29,6 +29,9 @@ private:
 // Processes this thread's messages until condition holds or timeoutMs passes; returns the condition.
 bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
 void pumpFor(DWORD ms);
+// Processes every message posted to this thread before the call (posted messages come in
+// order: a marker posted now arrives after them); false when the marker did not come.
+bool settle(DWORD timeoutMs = 5000);
 
 // Waits for a visible top-level window of this process whose caption is caption.
 HWND waitForWindow(const std::wstring& caption, DWORD timeoutMs = 5000);
@@ -45,6 +48,8 @@ struct MessageBoxAnswer {
 // Waits for a message box of this process, reads its caption and text and presses the
 // button with that id (IDOK, IDYES, IDNO ...).
 MessageBoxAnswer answerMessageBox(int button, DWORD timeoutMs = 5000);
+// Waits for a message box of this process; null after the time-out.
+HWND waitForMessageBox(DWORD timeoutMs = 5000);
 // True when no message box shows up within waitMs.
 bool noMessageBox(DWORD waitMs = 500);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "gui/main/DisplayForcesDialog.h"
 #include "resources/manager/ResourceIds.h"
@@ -34,19 +35,28 @@ int cell(HWND forces, int id) {
     return _wtoi(guitest::windowText(GetDlgItem(forces, id)).c_str());
 }
 
-// Sends 2 s of a car whose velocity grows along one world axis, 100 datagrams a second.
-void drive(testsupport::UdpTestSender& sender, std::uint16_t port, float& time, float accelerationX,
-           float accelerationZ) {
+// Sends a car whose velocity grows along one world axis, 100 datagrams a second, until
+// shown() holds (at most 6 s); then 1 s more, so that the extremes settle. Returns shown().
+bool drive(testsupport::UdpTestSender& sender, std::uint16_t port, float& time, float accelerationX,
+           float accelerationZ, const std::function<bool()>& shown) {
     float vx = 0.0f;
     float vz = -20.0f;
-    for (int i = 0; i < 200; ++i) {
+    int after = -1;
+    for (int i = 0; i < 600 && after != 0; ++i) {
         time += 0.01f;
         vx += accelerationX * 0.01f;
         vz += accelerationZ * 0.01f;
         const Datagram datagram(time, vx, vz);
         sender.send("127.0.0.1", port, reinterpret_cast<const std::uint8_t*>(datagram.values), sizeof(datagram.values));
-        guitest::pumpFor(10);
+        guitest::pumpFor(10);  // the game's frame rate
+        if (after < 0 && shown()) {
+            after = 100;
+        }
+        if (after > 0) {
+            --after;
+        }
     }
+    return shown();
 }
 
 TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
@@ -58,14 +68,14 @@ TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
     const HWND forces = window->GetHwnd();
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
     ASSERT_TRUE(program.waitRunning());
-    guitest::pumpFor(1500);  // the first reconnect pass
 
     testsupport::UdpTestSender sender;
     const std::uint16_t port = program.dialog().getSourceProfile().port;
     float time = 1.0f;
     // Accelerating toward the car's right (world +x): the force on the driver is to the left.
-    drive(sender, port, time, 6.0f, 0.0f);
-    EXPECT_GT(cell(forces, IDC_FORCES_TRAJECTORY_LEFT), 0) << "trajectory Left";
+    // The run's first ticks follow its connecting pass: the datagrams go on until they show.
+    EXPECT_TRUE(drive(sender, port, time, 6.0f, 0.0f, [&] { return cell(forces, IDC_FORCES_TRAJECTORY_LEFT) > 0; }))
+        << "trajectory Left";
     EXPECT_EQ(0, cell(forces, IDC_FORCES_TRAJECTORY_RIGHT)) << "trajectory Right";
     EXPECT_LT(window->getBar(0).getValue(), 0.0f);
 
@@ -74,8 +84,8 @@ TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
         EXPECT_EQ(L"0", guitest::windowText(GetDlgItem(forces, id))) << id;
     }
     // Braking (the speed along the car's forward axis, world -z, falls): pushed to the front.
-    drive(sender, port, time, 0.0f, 6.0f);
-    EXPECT_GT(cell(forces, IDC_FORCES_TRAJECTORY_FRONT), 0) << "trajectory Front";
+    EXPECT_TRUE(drive(sender, port, time, 0.0f, 6.0f, [&] { return cell(forces, IDC_FORCES_TRAJECTORY_FRONT) > 0; }))
+        << "trajectory Front";
     EXPECT_EQ(0, cell(forces, IDC_FORCES_TRAJECTORY_BACK)) << "trajectory Back";
 
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);

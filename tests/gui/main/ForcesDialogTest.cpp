@@ -24,9 +24,9 @@ void feed(GUI::DisplayForcesDialog& window, const GPVector3& trajectory, const G
     const GPVector3 zero;
     for (int i = 0; i < calls; ++i) {
         window.updateForces(trajectory, zero, attitude, zero, first, second);
-        guitest::pumpFor(2);
+        guitest::pumpFor(2);  // the dispatcher's pace, roughly
     }
-    guitest::pumpFor(80);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return window.isUpToDate(); }));
 }
 
 TEST(ForcesDialog, CellsShowSmoothedExtremesAndBarsTheRawValue) {
@@ -72,8 +72,7 @@ TEST(ForcesDialog, CellsShowSmoothedExtremesAndBarsTheRawValue) {
     EXPECT_EQ(L"0", cellText(forces, IDC_FORCES_TRAJECTORY_RIGHT));
 
     guitest::clickButton(forces, IDOK);
-    guitest::pumpFor(20);
-    EXPECT_FALSE(IsWindow(forces));
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !IsWindow(forces); }));
 }
 
 TEST(AboutBox, ShowsTheVersionText) {

@@ -67,7 +67,8 @@ TEST(MainProgram, VirtualRunStartedFromTheCommandLineEndsByStopShortcutAndSuspen
     // Ctrl+Alt+F9 starts and stops.
     maintest::pressCtrlAlt(VK_F9);
     ASSERT_TRUE(program.waitRunning());
-    guitest::pumpFor(300);
+    // The shortcut does nothing while the Start command is still busy.
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !program.dialog().isBusy(); }));
     maintest::pressCtrlAlt(VK_F9);
     ASSERT_TRUE(program.waitStopped());
     expectStoppedState(program);
@@ -78,7 +79,7 @@ TEST(MainProgram, VirtualRunStartedFromTheCommandLineEndsByStopShortcutAndSuspen
     EXPECT_EQ(TRUE, SendMessageW(program.frame(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0));
     ASSERT_TRUE(program.waitStopped());
     EXPECT_EQ(TRUE, SendMessageW(program.frame(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0));
-    guitest::pumpFor(200);
+    ASSERT_TRUE(guitest::settle());
     EXPECT_FALSE(program.dialog().isRunning());
     expectStoppedState(program);
 }
@@ -244,22 +245,23 @@ TEST(MainProgram, ShortcutIgnoresOtherKeysAndBusyCommandsAndPassesKeysOn) {
     keys[1].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(4, keys, sizeof(INPUT));
     EXPECT_TRUE(guitest::pumpUntil([&] { return guitest::windowText(edit) == L"mv"; }, 3000));
+    // Another key with Ctrl and Alt: once what it may have posted has been handled, no run.
     maintest::pressCtrlAlt(VK_F8);
-    guitest::pumpFor(300);
+    ASSERT_TRUE(guitest::settle());
     EXPECT_FALSE(program.dialog().isRunning());
     DestroyWindow(edit);
     EXPECT_EQ(logBefore, log->text());
 
     // While a command shows its box the shortcut does nothing.
+    // SendInput returns once the low-level keyboard hook has seen the keys.
     guitest::ScriptThread script([&] {
-        Sleep(800);
+        ASSERT_NE(guitest::waitForMessageBox(10000), nullptr);
         maintest::pressCtrlAlt(VK_F9);
-        Sleep(500);
         guitest::answerMessageBox(IDOK);
     });
     program.command(ID_SHOW_STATUS);  // Show Status: no seat, so a box
     script.join();
-    guitest::pumpFor(300);
+    ASSERT_TRUE(guitest::settle());
     EXPECT_FALSE(program.dialog().isRunning());
 }
 
