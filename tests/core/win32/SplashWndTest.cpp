@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "core/win32/CGdiPlusBitmapResource.h"
 #include "core/win32/SplashWnd.h"
 #include "resources/manager/ResourceIds.h"
@@ -59,10 +61,12 @@ TEST(SplashWindow, LifeCycle) {
 // object) until it has ended.
 HHOOK stallHook = nullptr;
 const UINT stallMessage = WM_APP + 7;
+std::atomic<bool> stalling{false};
 
 LRESULT CALLBACK stallingHook(int code, WPARAM wParam, LPARAM lParam) {
     MSG* msg = reinterpret_cast<MSG*>(lParam);
     if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == stallMessage) {
+        stalling = true;
         ::Sleep(1800);
     }
     return ::CallNextHookEx(stallHook, code, wParam, lParam);
@@ -84,7 +88,12 @@ TEST(SplashWindow, HideDoesNotFreeTheImageOfAThreadStillRunning) {
                                       SYNCHRONIZE, FALSE, 0));
         ::PostMessageW(splash.getWindow(), stallMessage, 0, 0);
         ::InvalidateRect(splash.getWindow(), nullptr, FALSE);
-        ::Sleep(100);
+        // The splash thread is stuck in its message once the hook has it.
+        const ULONGLONG end = ::GetTickCount64() + 5000;
+        while (!stalling && ::GetTickCount64() < end) {
+            ::Sleep(5);  // poll until the hook runs
+        }
+        ASSERT_TRUE(stalling);
         splash.hide();  // gives up after 1000 ms
         EXPECT_NE(splash.getThreadHandle(), nullptr);
         EXPECT_EQ(::WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_TIMEOUT));

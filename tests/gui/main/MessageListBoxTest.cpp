@@ -13,7 +13,9 @@ namespace {
 class ListBoxThread {
 public:
     ListBoxThread()
-        : created(CreateEventW(nullptr, TRUE, FALSE, nullptr)), unblock(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        : created(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          blocked(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          unblock(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
         thread = std::thread([this] {
             list = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP | WS_VISIBLE | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 0, 0,
                                    300, 150, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -22,6 +24,7 @@ public:
             MSG msg;
             while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
                 if (msg.message == WM_APP) {
+                    SetEvent(blocked);
                     WaitForSingleObject(unblock, INFINITE);  // the hung user-interface thread
                     continue;
                 }
@@ -36,14 +39,20 @@ public:
         PostThreadMessageW(threadId, WM_QUIT, 0, 0);
         thread.join();
         CloseHandle(created);
+        CloseHandle(blocked);
         CloseHandle(unblock);
     }
-    void block() { PostThreadMessageW(threadId, WM_APP, 0, 0); }
+    // Returns once the thread has stopped serving its messages.
+    bool block() {
+        PostThreadMessageW(threadId, WM_APP, 0, 0);
+        return WaitForSingleObject(blocked, 5000) == WAIT_OBJECT_0;
+    }
 
     HWND list = nullptr;
 
 private:
     HANDLE created;
+    HANDLE blocked;
     HANDLE unblock;
     DWORD threadId = 0;
     std::thread thread;
@@ -79,8 +88,7 @@ TEST(MessageListBox, KeepsTheLast99LinesWithTheNewestInView) {
 
 TEST(MessageListBox, AWriterWaitsAboutOneSecondForABlockedList) {
     ListBoxThread owner;
-    owner.block();
-    Sleep(100);
+    ASSERT_TRUE(owner.block());
     GUI::ListBoxMessageTarget target(owner.list);
     const auto started = std::chrono::steady_clock::now();
     GUI::appendSeatMessage(target, L"lost");

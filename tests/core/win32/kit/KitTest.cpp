@@ -277,7 +277,8 @@ TEST(Resources, ScreenshotsOfTheDialogs) {
         HWND window = dialog.DoModeless(nullptr);
         ASSERT_NE(window, nullptr) << shot.id;
         ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        guitest::pumpFor(150);
+        ASSERT_TRUE(guitest::settle());
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(guitest::saveWindowPng(window, guitest::screenshotFolder() + shot.file)) << shot.id;
     }
 }
