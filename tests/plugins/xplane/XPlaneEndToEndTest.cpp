@@ -11,12 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/FileUtil.h"
-#include "engine/dispatcher/DispatcherThread.h"
-#include "engine/profile/MorvaProfile_2.h"
-#include "engine/profile/SourceProfile_1.h"
-#include "tests/engine/dispatcher/DispatcherTestSupport.h"
-#include "tests/engine/seat/EmulatedSeat.h"
+#include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/plugins/xplane/XPlaneHostProcess.h"
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/TempFolder.h"
@@ -37,8 +32,7 @@ void fly(testsupport::XPlaneHostProcess& host, int frames) {
 
 TEST(XPlaneEndToEnd, BankedTurnPressesTowardsTheLowWing) {
     testsupport::CapturingLogger::install();
-    testsupport::EmulatedSeat seat;
-    seat.install();
+    testsupport::ShippedProfileRun run;
 
     testsupport::TempFolder xplaneFolder;
     testsupport::XPlaneHostProcess host(xplaneFolder.path());
@@ -47,38 +41,20 @@ TEST(XPlaneEndToEnd, BankedTurnPressesTowardsTheLowWing) {
     host.command("float sim/flightmodel/weight/m_total 8000");
     host.command("float sim/flightmodel/position/true_airspeed 70");
 
-    // The profiles a user gets when picking X-Plane.
-    const std::wstring folder = core::util::getExecutableFolder();
-    Source::Profile::SourceProfile_1 sourceProfile;
-    ASSERT_TRUE(
-        Source::Profile::readSourceProfileFromFile(folder + L"DefaultSourceProfiles\\X-Plane.spr", sourceProfile));
-    ASSERT_EQ(sourceProfile.simid, 20);
-    Morva::Profile::MorvaProfile_2 seatProfile;
-    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(folder + L"DefaultMorvaProfiles\\Normal.mpr", seatProfile));
-    testsupport::SeatSink seatSink;
-    testsupport::SourceSink sourceSink;
-    testsupport::EndListener listener;
-    core::util::SharedPointer<Dispatcher::DispatcherThread> dispatcher(
-        new Dispatcher::DispatcherThread(&seatSink, &sourceSink, &listener, seatProfile, sourceProfile, false));
-    dispatcher->start();
+    ASSERT_TRUE(run.start(L"X-Plane.spr", 20)) << run.why;
+    ASSERT_TRUE(run.waitForSourceLine(L"X-Plane Socket initialized. Listening."));
 
     // Right wing down, then left wing down: the lateral force follows the bank.
     host.command("float sim/flightmodel/position/true_phi 30");
     fly(host, 150);
-    const std::vector<float> right = seat.lateralForces();
-    seat.clearRecords();
+    const std::vector<float> right = run.takeLateralForces();
     host.command("float sim/flightmodel/position/true_phi -30");
     fly(host, 150);
-    const std::vector<float> left = seat.lateralForces();
-
-    dispatcher->stop();
-    ASSERT_TRUE(listener.waitForEnd(30000));
-    dispatcher->join();
+    const std::vector<float> left = run.takeLateralForces();
+    ASSERT_TRUE(run.finish());
     host.command("disable");
     host.command("stop");
-    seat.uninstall();
 
-    EXPECT_TRUE(sourceSink.contains(L"X-Plane Socket initialized. Listening."));
     ASSERT_FALSE(right.empty());
     ASSERT_FALSE(left.empty());
     EXPECT_GT(right.back(), 0.05f);

@@ -11,12 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/util/FileUtil.h"
-#include "engine/dispatcher/DispatcherThread.h"
-#include "engine/profile/MorvaProfile_2.h"
-#include "engine/profile/SourceProfile_1.h"
-#include "tests/engine/dispatcher/DispatcherTestSupport.h"
-#include "tests/engine/seat/EmulatedSeat.h"
+#include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/sources/lfs/LFSDatagrams.h"
 #include "tests/sources/udp/UdpTestSender.h"
 #include "tests/support/CapturingLogger.h"
@@ -25,8 +20,8 @@ namespace {
 
 // Drives a car at 20 m/s, turning at yawRate (rad/s, positive to the left), one OutSim
 // datagram every 10 ms for the given count.
-void drive(testsupport::UdpTestSender& sender, std::uint16_t port, std::uint32_t& time, float& heading,
-           float yawRate, int count) {
+void drive(testsupport::UdpTestSender& sender, std::uint16_t port, std::uint32_t& time, float& heading, float yawRate,
+           int count) {
     for (int i = 0; i < count; ++i) {
         lfstest::Motion m;
         m.time = time;
@@ -44,40 +39,19 @@ void drive(testsupport::UdpTestSender& sender, std::uint16_t port, std::uint32_t
 
 TEST(LFSEndToEnd, TheLateralForceFollowsALeftThenARightTurn) {
     testsupport::CapturingLogger::install();
-    testsupport::EmulatedSeat seat;
-    seat.install();
-
-    // The profiles a user gets when picking Live For Speed.
-    const std::wstring folder = core::util::getExecutableFolder();
-    Source::Profile::SourceProfile_1 sourceProfile;
-    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(folder + L"DefaultSourceProfiles\\Live For Speed.spr",
-                                                           sourceProfile));
-    ASSERT_EQ(sourceProfile.simid, 0);
-    Morva::Profile::MorvaProfile_2 seatProfile;
-    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(folder + L"DefaultMorvaProfiles\\Normal.mpr", seatProfile));
-    testsupport::SeatSink seatSink;
-    testsupport::SourceSink sourceSink;
-    testsupport::EndListener listener;
-    core::util::SharedPointer<Dispatcher::DispatcherThread> dispatcher(
-        new Dispatcher::DispatcherThread(&seatSink, &sourceSink, &listener, seatProfile, sourceProfile, false));
-    dispatcher->start();
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] { return sourceSink.contains(L"Live For Speed Socket initialized. Listening."); }, 10000));
+    testsupport::ShippedProfileRun run;
+    ASSERT_TRUE(run.start(L"Live For Speed.spr", 0)) << run.why;
+    ASSERT_TRUE(run.waitForSourceLine(L"Live For Speed Socket initialized. Listening."));
 
     testsupport::UdpTestSender sender;
     std::uint32_t time = 5000;
     float heading = 0.0f;
     // A left turn of 1 G, then a right one: the felt force swings from one side to the other.
-    drive(sender, sourceProfile.port, time, heading, 0.5f, 150);
-    const std::vector<float> left = seat.lateralForces();
-    seat.clearRecords();
-    drive(sender, sourceProfile.port, time, heading, -0.5f, 150);
-    const std::vector<float> right = seat.lateralForces();
-
-    dispatcher->stop();
-    ASSERT_TRUE(listener.waitForEnd(30000));
-    dispatcher->join();
-    seat.uninstall();
+    drive(sender, run.sourceProfile().port, time, heading, 0.5f, 150);
+    const std::vector<float> left = run.takeLateralForces();
+    drive(sender, run.sourceProfile().port, time, heading, -0.5f, 150);
+    const std::vector<float> right = run.takeLateralForces();
+    ASSERT_TRUE(run.finish());
 
     ASSERT_FALSE(left.empty());
     ASSERT_FALSE(right.empty());
