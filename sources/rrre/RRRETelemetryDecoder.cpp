@@ -1,0 +1,56 @@
+#include "sources/rrre/RRRETelemetryDecoder.h"
+
+#include "core/log/Log.h"
+#include "sources/gamememory/VehicleMaths.h"
+#include "sources/udp/ByteReader.h"
+#include "sources/udp/HoldRequest.h"
+
+namespace Source::RRRE {
+
+using core::matrix::GPVector3;
+using GameMemory::perG;
+
+namespace {
+
+constexpr std::size_t angularAccelerationOffset = 216;  // three doubles
+constexpr std::size_t activityOffset = 1340;
+constexpr std::size_t orientationOffset = 1372;
+constexpr std::size_t localAccelerationOffset = 1384;
+
+}  // namespace
+
+RRRETelemetryDecoder::RRRETelemetryDecoder(const GPVector3& lever) : lever(lever) {}
+
+void RRRETelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, SourceOutput& output) const {
+    ByteReader reader(view, size);
+    const float activity = reader.f32(activityOffset);
+    if (!reader.has(0, minimumSize) || activity == 0.0f || activity == -1.0f) {
+        output.valid = false;
+        return;
+    }
+    SourceOutput out;
+    beginValidOutput(out);
+    const float ax = reader.f32(localAccelerationOffset);
+    const float ay = reader.f32(localAccelerationOffset + 4);
+    const float az = reader.f32(localAccelerationOffset + 8);
+    out.trajectory = GPVector3(ax, az, -ay) * perG;
+
+    const float a = reader.f32(orientationOffset);
+    const float b = reader.f32(orientationOffset + 4);
+    const float c = reader.f32(orientationOffset + 8);
+    const core::matrix::Matrix4 m = GameMemory::rotationZXY(-b, -a, -c);
+
+    const GPVector3 angular(-static_cast<float>(reader.f64(angularAccelerationOffset)),
+                            -static_cast<float>(reader.f64(angularAccelerationOffset + 16)),
+                            static_cast<float>(reader.f64(angularAccelerationOffset + 8)));
+    out.handling = angular.cross(lever) * perG;
+    out.attitude = GameMemory::tilt(GameMemory::gravity(m));
+    if (!GameMemory::isFinite(out)) {
+        MORVA_LOG_WARNING("Source::RRRE::RRRE_SourceDevice::getOutput", "Telemetry not finite");
+        output.valid = false;
+        return;
+    }
+    output = out;
+}
+
+}  // namespace Source::RRRE
