@@ -56,10 +56,10 @@ void FalconFlightDataDecoder::start() {
     havePrevious = false;
 }
 
-bool FalconFlightDataDecoder::updateSample(const std::uint8_t* view, std::size_t size) {
+FalconFlightDataDecoder::Update FalconFlightDataDecoder::updateSample(const std::uint8_t* view, std::size_t size) {
     ByteReader reader(view, size);
     if (!reader.has(0, minimumSize))
-        return false;
+        return Update::Unchanged;
     Sample next;
     next.position = floatsAt(reader, positionOffset) * feet;
     next.velocity = floatsAt(reader, velocityOffset) * feet;
@@ -70,11 +70,15 @@ bool FalconFlightDataDecoder::updateSample(const std::uint8_t* view, std::size_t
     next.trueAirspeed = reader.f32(trueAirspeedOffset) * feet;
     next.rpm = reader.f32(rpmOffset);
     next.onGround = (reader.u32(lightBitsOffset) & onGroundBit) != 0;
+    // Non-finite angles are the matrix's to report; any other such field drops the sample.
+    if (!GameMemory::isFinite(next.position) || !GameMemory::isFinite(next.velocity) ||
+        !std::isfinite(next.indicatedAirspeed) || !std::isfinite(next.trueAirspeed) || !std::isfinite(next.rpm))
+        return Update::Corrupt;
 
     const float d = (next.position - current.position).length();
     // The simulator has not advanced.
     if (haveSample && next.trueAirspeed >= 0.0001f && d == 0.0f)
-        return false;
+        return Update::Unchanged;
     if (haveSample) {
         const float s = current.velocity.length();
         const float dt = d / s;
@@ -95,11 +99,17 @@ bool FalconFlightDataDecoder::updateSample(const std::uint8_t* view, std::size_t
     }
     current = next;
     haveSample = true;
-    return true;
+    return Update::New;
 }
 
 void FalconFlightDataDecoder::decode(const std::uint8_t* view, std::size_t size, SourceOutput& output) {
-    if (!updateSample(view, size)) {
+    const Update update = updateSample(view, size);
+    if (update == Update::Corrupt) {
+        MORVA_LOG_WARNING("Source::Falcon::FalconSourceDevice::getOutput", "Telemetry not finite");
+        output.valid = false;
+        return;
+    }
+    if (update == Update::Unchanged) {
         if (++noDataCount > repeatTicks) {
             output.trajectory.setZero();
             output.handling.setZero();

@@ -42,7 +42,13 @@ private:
         bool rateValid = false;
     };
 
-    bool updateSample(const std::uint8_t* view, std::size_t size);
+    enum class Update {
+        New,        // a new sample was taken
+        Unchanged,  // the simulator has not advanced
+        Corrupt,    // a field is not a finite number (angles excepted): dropped
+    };
+
+    Update updateSample(const std::uint8_t* view, std::size_t size);
     void computeOutput(SourceOutput& output);
 
     core::matrix::GPVector3 lever;

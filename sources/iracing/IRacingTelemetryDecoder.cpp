@@ -50,28 +50,42 @@ bool IRacingTelemetryDecoder::locate(const IRacingTelemetryReader& reader, const
 }
 
 void IRacingTelemetryDecoder::takeSample(const std::vector<std::uint8_t>& data) {
+    fresh = false;
     if (offsets[VelocityZ] < 0)
         return;
+    ByteReader reader(data.data(), data.size());
+    Sample next;
+    next.time = reader.f64(static_cast<std::size_t>(offsets[SessionTime]));
+    next.onTrack = reader.u8(static_cast<std::size_t>(offsets[IsOnTrack]));
+    // A sample with a value that is no finite number is dropped, so that it spoils neither
+    // this tick nor the next one.
+    bool finite = std::isfinite(next.time);
+    float v[variableCount] = {};
+    for (int i = LatAccel; i < variableCount; ++i) {
+        v[i] = reader.f32(static_cast<std::size_t>(offsets[i]));
+        finite = finite && std::isfinite(v[i]);
+    }
+    if (!finite) {
+        MORVA_LOG_WARNING("Source::IRacing::IRacingSourceDevice2::getOutput", "Telemetry not finite");
+        return;
+    }
+    next.lateral = v[LatAccel];
+    next.longitudinal = v[LongAccel];
+    next.vertical = v[VertAccel];
+    next.yaw = v[Yaw];
+    next.pitch = v[Pitch];
+    next.roll = v[Roll];
+    next.yawRate = v[YawRate];
+    next.pitchRate = v[PitchRate];
+    next.rollRate = v[RollRate];
+    next.vx = v[VelocityX];
+    next.vy = v[VelocityY];
+    next.vz = v[VelocityZ];
     if (haveSample) {
         previous = current;
         havePrevious = true;
     }
-    ByteReader reader(data.data(), data.size());
-    auto f = [&](Variable v) { return reader.f32(static_cast<std::size_t>(offsets[v])); };
-    current.time = reader.f64(static_cast<std::size_t>(offsets[SessionTime]));
-    current.onTrack = reader.u8(static_cast<std::size_t>(offsets[IsOnTrack]));
-    current.lateral = f(LatAccel);
-    current.longitudinal = f(LongAccel);
-    current.vertical = f(VertAccel);
-    current.yaw = f(Yaw);
-    current.pitch = f(Pitch);
-    current.roll = f(Roll);
-    current.yawRate = f(YawRate);
-    current.pitchRate = f(PitchRate);
-    current.rollRate = f(RollRate);
-    current.vx = f(VelocityX);
-    current.vy = f(VelocityY);
-    current.vz = f(VelocityZ);
+    current = next;
     haveSample = true;
     fresh = havePrevious && current.time - previous.time > 0.01;
 }
@@ -118,6 +132,7 @@ bool IRacingTelemetryDecoder::compute(SourceOutput& output) const {
     out.attitude = GameMemory::tilt(g);
     out.trajectory = trajectory - g;
     out.fx.setZero();
+    // Finite values can still overflow.
     if (!GameMemory::isFinite(out)) {
         MORVA_LOG_WARNING("Source::IRacing::IRacingSourceDevice2::getOutput", "Telemetry not finite");
         return false;

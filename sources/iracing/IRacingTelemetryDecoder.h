@@ -21,7 +21,8 @@ public:
     // Looks up the variables in the view's table; false at the first one missing. Starts a
     // new history either way.
     bool locate(const IRacingTelemetryReader& reader, const std::uint8_t* view, std::size_t size);
-    // A new data buffer: the current sample becomes the previous one.
+    // A new data buffer: the current sample becomes the previous one. A buffer with a value
+    // that is not a finite number is dropped.
     void takeSample(const std::vector<std::uint8_t>& data);
     // The tick's output: valid false (nothing else written) unless the newest buffer gave a
     // fresh sample of a car on track.

@@ -64,23 +64,34 @@ PCarsTelemetryDecoder::Tick PCarsTelemetryDecoder::decode(const std::uint8_t* vi
         output.valid = false;
         return Tick::Output;
     }
-    if (haveSample) {
-        previous = current;
-        havePrevious = true;
-    }
-    current.speed = reader.f32(layout->speed);
+    Sample next = current;
+    next.speed = reader.f32(layout->speed);
     // Only an index that names one of the listed participants gives a position; -1 is the
     // game's own "none".
     const std::int32_t viewed = reader.i32(viewedParticipantOffset);
     const std::int32_t count = reader.i32(participantCountOffset);
     const std::int64_t listed = std::min<std::int64_t>(count, maximumParticipants);
-    current.positionValid = viewed >= 0 && viewed < listed;
-    if (current.positionValid)
-        current.position =
+    next.positionValid = viewed >= 0 && viewed < listed;
+    if (next.positionValid)
+        next.position =
             floatsAt(reader, firstParticipantPositionOffset + participantSize * static_cast<std::size_t>(viewed));
-    current.orientation = floatsAt(reader, layout->orientation);
-    current.acceleration = floatsAt(reader, layout->localAcceleration);
-    current.angularVelocity = floatsAt(reader, layout->angularVelocity);
+    next.orientation = floatsAt(reader, layout->orientation);
+    next.acceleration = floatsAt(reader, layout->localAcceleration);
+    next.angularVelocity = floatsAt(reader, layout->angularVelocity);
+    // A record with a field that is no finite number is dropped, so that it spoils neither
+    // this tick nor the next one.
+    if (!std::isfinite(next.speed) || !GameMemory::isFinite(next.position) ||
+        !GameMemory::isFinite(next.orientation) || !GameMemory::isFinite(next.acceleration) ||
+        !GameMemory::isFinite(next.angularVelocity)) {
+        MORVA_LOG_WARNING("Source::PCars::PCarsSourceDevice::getOutput", "Telemetry not finite");
+        output.valid = false;
+        return Tick::Output;
+    }
+    if (haveSample) {
+        previous = current;
+        havePrevious = true;
+    }
+    current = next;
     haveSample = true;
     if (!havePrevious || !compute(output))
         output.valid = false;
@@ -107,6 +118,7 @@ bool PCarsTelemetryDecoder::compute(SourceOutput& output) const {
     const float a = static_cast<float>(std::sin(static_cast<double>(current.orientation.z)));
     const float b = static_cast<float>(std::sin(static_cast<double>(current.orientation.x)));
     out.attitude = GPVector3(a, -b, -(a * a + b * b));
+    // Finite fields can still overflow.
     if (!GameMemory::isFinite(out)) {
         MORVA_LOG_WARNING("Source::PCars::PCarsSourceDevice::getOutput", "Telemetry not finite");
         return false;

@@ -41,7 +41,18 @@ void SimbinTelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, 
         output.valid = false;
         return;
     }
+    const float speed = reader.f32(speedOffset);
     const GPVector3 position = floatsAt(reader, positionOffset);
+    const GPVector3 orientation = floatsAt(reader, orientationOffset);
+    const GPVector3 acceleration = floatsAt(reader, accelerationOffset);
+    // A record with a field that is no finite number is dropped, so that it spoils neither
+    // this tick nor the next ones.
+    if (!std::isfinite(speed) || !GameMemory::isFinite(position) || !GameMemory::isFinite(orientation) ||
+        !GameMemory::isFinite(acceleration)) {
+        MORVA_LOG_WARNING("Source::Simbin::SimbinTelemetryDecoder::decode", "Telemetry not finite");
+        output.valid = false;
+        return;
+    }
     if (haveSample) {
         // A moving car that has kept its position: the game has not written a new record.
         if (current.speed != 0.0f && position.x == current.position.x && position.y == current.position.y &&
@@ -52,10 +63,10 @@ void SimbinTelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, 
         previous = current;
         havePrevious = true;
     }
-    current.speed = reader.f32(speedOffset);
+    current.speed = speed;
     current.position = position;
-    current.orientation = floatsAt(reader, orientationOffset);
-    current.acceleration = floatsAt(reader, accelerationOffset);
+    current.orientation = orientation;
+    current.acceleration = acceleration;
     current.rateValid = false;
     haveSample = true;
     if (!havePrevious) {
@@ -74,6 +85,7 @@ void SimbinTelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, 
     out.trajectory = GPVector3(current.acceleration.x, current.acceleration.z, -current.acceleration.y) * perG;
     if (outputs == Outputs::WithRotation)
         computeRotation(out, d);
+    // Finite fields can still overflow.
     if (!GameMemory::isFinite(out)) {
         MORVA_LOG_WARNING("Source::Simbin::SimbinTelemetryDecoder::decode", "Telemetry not finite");
         output.valid = false;

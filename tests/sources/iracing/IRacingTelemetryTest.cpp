@@ -376,18 +376,20 @@ TEST(IRacingTelemetryDecoderTest, AttitudeFollowsPitchAndRollWhateverTheYaw) {
 }
 
 TEST(IRacingTelemetryDecoderTest, ANonFiniteFieldMakesTheTickInvalidAndWritesNothing) {
-    for (int field = 0; field < 4; ++field) {
+    for (int field = 0; field < 5; ++field) {
         Decoding d;
         d.step(at(1.0));
         IRacingSample s = at(1.02);
         const float nan = std::numeric_limits<float>::quiet_NaN();
-        (field == 0 ? s.lateral : field == 1 ? s.pitch : field == 2 ? s.rollRate : s.vertical) = nan;
+        const float inf = std::numeric_limits<float>::infinity();
+        if (field == 4)
+            s.time = inf;
+        else
+            (field == 0 ? s.lateral : field == 1 ? s.pitch : field == 2 ? s.rollRate : s.vy) = field == 3 ? inf : nan;
         d.output.trajectory.set(3, 3, 3);
         EXPECT_FALSE(d.step(s).valid) << field;
         expectVector(d.output.trajectory, 3, 3, 3);
-        // Of the previous sample only the rates are used: the next sample is valid unless the
-        // bad field was a rate, and the one after it in every case.
-        EXPECT_EQ(d.step(at(1.04)).valid, field != 2) << field;
-        EXPECT_TRUE(d.step(at(1.06)).valid) << field;
+        // The sample was dropped: the next one pairs with the one before it.
+        EXPECT_TRUE(d.step(at(1.04)).valid) << field;
     }
 }

@@ -1,7 +1,6 @@
 // Runs the iRacing source's reading of the simulator's view over a sequence of snapshots of
-// the whole view (header, variable table, buffers). The input is a list of edits, each a
-// two-byte offset, a length byte and that many bytes, written into a valid view; a control
-// byte after each edit says whether the source ticks (bit 0), attaches afresh (bit 1), the
+// the whole view (header, variable table, buffers): edits of a valid view, each followed by
+// a control byte that says whether the source ticks (bit 0), attaches afresh (bit 1), the
 // simulator raises its tick count (bit 2) and how far the clock moves (the rest, seconds).
 // Every valid output must be finite.
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "sources/gamememory/VehicleMaths.h"
 #include "sources/iracing/IRacingTelemetryDecoder.h"
 #include "sources/iracing/IRacingTelemetryReader.h"
+#include "tests/sources/gamememory/ViewEditFuzz.h"
 #include "tests/sources/iracing/IRacingImage.h"
 
 namespace {
@@ -40,19 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         located = reader->attach(image.data(), image.size()) && decoder->locate(*reader, image.data(), image.size());
     };
     attach();
-    std::size_t at = 0;
-    while (at + 4 <= size) {
-        const std::size_t offset = (data[at] | (std::size_t(data[at + 1]) << 8)) % image.size();
-        std::size_t length = data[at + 2];
-        at += 3;
-        if (length > size - at)
-            length = size - at;
-        for (std::size_t i = 0; i < length && offset + i < image.size(); ++i)
-            image.mutableData()[offset + i] = data[at + i];
-        at += length;
-        if (at >= size)
-            break;
-        const std::uint8_t control = data[at++];
+    gamememoryfuzz::forEachEdit(image.view.bytes, data, size, [&](std::uint8_t control) {
         clockCount += control >> 3;
         if (control & 4) {
             ++simulatorTick;
@@ -60,23 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (control & 2)
             attach();
-        if ((control & 1) && located) {
-            const IRacingTelemetryReader::Fetch fetched = reader->fetch(image.data(), image.size());
-            if (fetched == IRacingTelemetryReader::Fetch::NewData) {
-                // A copy always has the buffer length the view states.
-                std::int32_t bufLen;
-                std::memcpy(&bufLen, image.data() + 36, sizeof bufLen);
-                if (reader->data().size() != static_cast<std::size_t>(bufLen))
-                    std::abort();
-                decoder->takeSample(reader->data());
-            }
-            if (fetched == IRacingTelemetryReader::Fetch::Lost || !reader->isLive(image.data(), image.size()))
-                attach();
-            decoder->computeOutput(*output);
-            if (output->valid && !Source::GameMemory::isFinite(*output))
+        if (!(control & 1) || !located)
+            return;
+        const IRacingTelemetryReader::Fetch fetched = reader->fetch(image.data(), image.size());
+        if (fetched == IRacingTelemetryReader::Fetch::NewData) {
+            // A copy always has the buffer length the view states.
+            std::int32_t bufLen;
+            std::memcpy(&bufLen, image.data() + 36, sizeof bufLen);
+            if (reader->data().size() != static_cast<std::size_t>(bufLen))
                 std::abort();
+            decoder->takeSample(reader->data());
         }
-    }
+        if (fetched == IRacingTelemetryReader::Fetch::Lost || !reader->isLive(image.data(), image.size()))
+            attach();
+        decoder->computeOutput(*output);
+        if (output->valid && !Source::GameMemory::isFinite(*output))
+            std::abort();
+    });
     delete output;
     delete decoder;
     delete reader;
