@@ -18,7 +18,8 @@ std::int64_t IRacingTelemetryReader::wholeSeconds() {
 }
 
 bool IRacingTelemetryReader::attach(const std::uint8_t* view, std::size_t size) {
-    detach();
+    attached = false;
+    buffer.clear();
     IRacingHeader header;
     if (!IRacingHeader::read(view, size, header))
         return false;

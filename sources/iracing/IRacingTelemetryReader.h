@@ -33,9 +33,10 @@ public:
     IRacingTelemetryReader();
 
     // Starts on a view: false when its header fails the checks. Sizes the data buffer by
-    // the header's buffer length and forgets the last tick count.
+    // the header's buffer length; the last tick count stays, so that a second attempt after
+    // a connect without new data takes the next tick.
     bool attach(const std::uint8_t* view, std::size_t size);
-    // Frees the data buffer and forgets the last tick count.
+    // Frees the data buffer and forgets the last tick count: the view is closed.
     void detach();
     bool isAttached() const { return attached; }
 

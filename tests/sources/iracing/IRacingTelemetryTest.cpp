@@ -142,6 +142,16 @@ TEST(IRacingTelemetryReaderTest, OnlyARisingTickCountGivesData) {
     // A count in the unused fourth buffer is not looked at.
     a.image.tick(3, 100);
     EXPECT_EQ(a.fetch(), Fetch::NoData);
+    // Attaching again keeps the count, so that a connect after one without new data takes
+    // the next tick; detaching forgets it.
+    ASSERT_TRUE(a.reader.attach(a.image.data(), a.image.size()));
+    EXPECT_EQ(a.fetch(), Fetch::NoData);
+    a.image.tick(0, 5);
+    EXPECT_EQ(a.fetch(), Fetch::NewData);
+    a.reader.detach();
+    ASSERT_TRUE(a.reader.attach(a.image.data(), a.image.size()));
+    a.image.tick(0, 6);
+    EXPECT_EQ(a.fetch(), Fetch::NoData);
 }
 
 TEST(IRacingTelemetryReaderTest, TheCopyComesFromTheBufferWithTheHighestTick) {
