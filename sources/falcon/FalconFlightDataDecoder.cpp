@@ -4,12 +4,14 @@
 
 #include "core/log/Log.h"
 #include "sources/gamememory/VehicleMaths.h"
+#include "sources/gamememory/ViewFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
 
 namespace Source::Falcon {
 
 using core::matrix::GPVector3;
+using GameMemory::floatsAt;
 using GameMemory::perG;
 
 namespace {
@@ -35,10 +37,6 @@ float foldOnce(float angle) {
     if (angle < -3.1415925f)
         angle += 6.2831864f;
     return angle;
-}
-
-GPVector3 floatsAt(ByteReader& reader, std::size_t offset) {
-    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
 }
 
 }  // namespace
@@ -145,8 +143,8 @@ void FalconFlightDataDecoder::computeOutput(SourceOutput& output) {
         output.valid = false;
         return;
     }
-    effects.update(5001.0f, s, current.rpm, current.onGround ? 2 : 0,
-                   current.indicatedAirspeed - current.trueAirspeed, 1.0f);
+    effects.update(5001.0f, s, current.rpm, current.onGround ? 2 : 0, current.indicatedAirspeed - current.trueAirspeed,
+                   1.0f);
     output.fx = effects.getFX();
 
     const core::matrix::Matrix4 m = GameMemory::rotationZYX(-current.yaw, -current.pitch, -current.roll);
@@ -158,8 +156,7 @@ void FalconFlightDataDecoder::computeOutput(SourceOutput& output) {
     const GPVector3 g = GameMemory::gravity(m);
     const GPVector3 a = (previous.velocity - current.velocity) / dt;
     const GPVector3 b = m.transformPoint(a);
-    const GPVector3 trajectory =
-        GPVector3(b.y, b.x, -b.z) * perG + GPVector3(-g.y, -g.x, 1.0f + g.z);
+    const GPVector3 trajectory = GPVector3(b.y, b.x, -b.z) * perG + GPVector3(-g.y, -g.x, 1.0f + g.z);
 
     GPVector3 handling = lastOutput.handling;
     if (current.rateValid && previous.rateValid) {

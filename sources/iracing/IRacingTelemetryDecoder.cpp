@@ -23,9 +23,9 @@ struct VariableName {
 
 // In the order of the lookup: the first one missing ends it.
 constexpr VariableName variableNames[] = {
-    {"SessionTime", 8}, {"IsOnTrack", 1}, {"LatAccel", 4},   {"LongAccel", 4}, {"VertAccel", 4},
-    {"Yaw", 4},         {"Pitch", 4},     {"Roll", 4},       {"YawRate", 4},   {"PitchRate", 4},
-    {"RollRate", 4},    {"VelocityX", 4}, {"VelocityY", 4},  {"VelocityZ", 4},
+    {"SessionTime", 8}, {"IsOnTrack", 1}, {"LatAccel", 4},  {"LongAccel", 4}, {"VertAccel", 4},
+    {"Yaw", 4},         {"Pitch", 4},     {"Roll", 4},      {"YawRate", 4},   {"PitchRate", 4},
+    {"RollRate", 4},    {"VelocityX", 4}, {"VelocityY", 4}, {"VelocityZ", 4},
 };
 
 }  // namespace
@@ -34,8 +34,7 @@ IRacingTelemetryDecoder::IRacingTelemetryDecoder(const GPVector3& lever) : lever
     std::fill(std::begin(offsets), std::end(offsets), -1);
 }
 
-bool IRacingTelemetryDecoder::locate(const IRacingTelemetryReader& reader, const std::uint8_t* view,
-                                     std::size_t size) {
+bool IRacingTelemetryDecoder::locate(const IRacingTelemetryReader& reader, const std::uint8_t* view, std::size_t size) {
     static_assert(sizeof variableNames / sizeof variableNames[0] == variableCount, "one name per variable");
     haveSample = false;
     havePrevious = false;

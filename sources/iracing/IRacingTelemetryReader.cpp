@@ -83,8 +83,8 @@ std::int32_t IRacingTelemetryReader::variableOffset(const std::uint8_t* view, st
         return -1;
     ByteReader reader(view, size);
     for (std::int32_t i = 0; i < header.numVars; ++i) {
-        const std::size_t entry =
-            static_cast<std::size_t>(header.varHeaderOffset) + IRacingHeader::varHeaderSize * static_cast<std::size_t>(i);
+        const std::size_t entry = static_cast<std::size_t>(header.varHeaderOffset) +
+                                  IRacingHeader::varHeaderSize * static_cast<std::size_t>(i);
         const char* field = reinterpret_cast<const char*>(view + entry + IRacingHeader::varNameOffset);
         if (std::strncmp(name, field, IRacingHeader::varNameLength) != 0)
             continue;

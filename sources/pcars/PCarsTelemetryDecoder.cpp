@@ -5,12 +5,14 @@
 
 #include "core/log/Log.h"
 #include "sources/gamememory/VehicleMaths.h"
+#include "sources/gamememory/ViewFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
 
 namespace Source::PCars {
 
 using core::matrix::GPVector3;
+using GameMemory::floatsAt;
 using GameMemory::perG;
 
 namespace {
@@ -24,10 +26,6 @@ constexpr std::size_t participantSize = 100;
 
 constexpr std::uint32_t gameExited = 0;
 constexpr std::uint32_t gamePlaying = 2;
-
-GPVector3 floatsAt(ByteReader& reader, std::size_t offset) {
-    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
-}
 
 }  // namespace
 
@@ -53,7 +51,7 @@ void PCarsTelemetryDecoder::start(const PCarsLayout& startLayout) {
 }
 
 PCarsTelemetryDecoder::Tick PCarsTelemetryDecoder::decode(const std::uint8_t* view, std::size_t size,
-                                                         SourceOutput& output) {
+                                                          SourceOutput& output) {
     ByteReader reader(view, size < layout->minimumSize ? size : layout->minimumSize);
     const std::uint32_t state = reader.u32(gameStateOffset);
     if (state == gameExited)
@@ -80,9 +78,8 @@ PCarsTelemetryDecoder::Tick PCarsTelemetryDecoder::decode(const std::uint8_t* vi
     next.angularVelocity = floatsAt(reader, layout->angularVelocity);
     // A record with a field that is no finite number is dropped, so that it spoils neither
     // this tick nor the next one.
-    if (!std::isfinite(next.speed) || !GameMemory::isFinite(next.position) ||
-        !GameMemory::isFinite(next.orientation) || !GameMemory::isFinite(next.acceleration) ||
-        !GameMemory::isFinite(next.angularVelocity)) {
+    if (!std::isfinite(next.speed) || !GameMemory::isFinite(next.position) || !GameMemory::isFinite(next.orientation) ||
+        !GameMemory::isFinite(next.acceleration) || !GameMemory::isFinite(next.angularVelocity)) {
         MORVA_LOG_WARNING("Source::PCars::PCarsSourceDevice::getOutput", "Telemetry not finite");
         output.valid = false;
         return Tick::Output;

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "sources/gamememory/VehicleMaths.h"
+#include "sources/gamememory/ViewFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
 
@@ -30,15 +31,12 @@ void RRRETelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, So
     }
     SourceOutput out;
     beginValidOutput(out);
-    const float ax = reader.f32(localAccelerationOffset);
-    const float ay = reader.f32(localAccelerationOffset + 4);
-    const float az = reader.f32(localAccelerationOffset + 8);
-    out.trajectory = GPVector3(ax, az, -ay) * perG;
+    const GPVector3 acceleration = GameMemory::floatsAt(reader, localAccelerationOffset);
+    out.trajectory = GPVector3(acceleration.x, acceleration.z, -acceleration.y) * perG;
 
-    const float a = reader.f32(orientationOffset);
-    const float b = reader.f32(orientationOffset + 4);
-    const float c = reader.f32(orientationOffset + 8);
-    const core::matrix::Matrix4 m = GameMemory::rotationZXY(-b, -a, -c);
+    // The angles a, b and c.
+    const GPVector3 o = GameMemory::floatsAt(reader, orientationOffset);
+    const core::matrix::Matrix4 m = GameMemory::rotationZXY(-o.y, -o.x, -o.z);
 
     const GPVector3 angular(-static_cast<float>(reader.f64(angularAccelerationOffset)),
                             -static_cast<float>(reader.f64(angularAccelerationOffset + 16)),

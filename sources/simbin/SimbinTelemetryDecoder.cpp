@@ -4,12 +4,14 @@
 
 #include "core/log/Log.h"
 #include "sources/gamememory/VehicleMaths.h"
+#include "sources/gamememory/ViewFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
 
 namespace Source::Simbin {
 
 using core::matrix::GPVector3;
+using GameMemory::floatsAt;
 using GameMemory::perG;
 
 namespace {
@@ -19,10 +21,6 @@ constexpr std::size_t speedOffset = 56;
 constexpr std::size_t positionOffset = 144;
 constexpr std::size_t orientationOffset = 156;
 constexpr std::size_t accelerationOffset = 168;
-
-GPVector3 floatsAt(ByteReader& reader, std::size_t offset) {
-    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
-}
 
 }  // namespace
 

@@ -5,19 +5,16 @@
 
 #include "sources/falcon/FalconFlightDataDecoder.h"
 #include "tests/sources/falcon/FalconImage.h"
+#include "tests/sources/gamememory/ExpectVector.h"
 #include "tests/support/CapturingLogger.h"
 
 using falcontest::FalconState;
 using falcontest::falconView;
+using gamememorytest::expectVector;
+using gamememorytest::perG;
 using Source::Falcon::FalconFlightDataDecoder;
 
 namespace {
-
-void expectVector(const core::matrix::GPVector3& v, float x, float y, float z, float tolerance = 1e-4f) {
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
 
 bool finite(const core::matrix::GPVector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -70,7 +67,7 @@ TEST(FalconFlightDataDecoderTest, AccelerationIsTheChangeOfVelocityOverTheDistan
     const auto& out = f.same();
     ASSERT_TRUE(out.valid);
     // Felt in y (the velocity's x axis), backwards.
-    EXPECT_NEAR(out.trajectory.y, -30.48f * 0.101936795f, 2e-2f);
+    EXPECT_NEAR(out.trajectory.y, -30.48f * perG, 2e-2f);
     EXPECT_NEAR(out.trajectory.x, 0.0f, 1e-3f);
 }
 
@@ -169,9 +166,10 @@ TEST(FalconFlightDataDecoderTest, OtherNonFiniteFieldsDropTheSample) {
         f.step();
         f.step();
         FalconState good = f.state;
-        (field == 0 ? f.state.position[1] : field == 1 ? f.state.velocity[0] : field == 2 ? f.state.trueAirspeed
-                                                                                          : f.state.rpm) =
-            field == 0 ? std::numeric_limits<float>::infinity() : nan;
+        (field == 0   ? f.state.position[1]
+         : field == 1 ? f.state.velocity[0]
+         : field == 2 ? f.state.trueAirspeed
+                      : f.state.rpm) = field == 0 ? std::numeric_limits<float>::infinity() : nan;
         f.output.trajectory.set(8, 8, 8);
         EXPECT_FALSE(f.same().valid) << field;
         expectVector(f.output.trajectory, 8, 8, 8, 0.0f);

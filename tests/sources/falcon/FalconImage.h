@@ -9,13 +9,13 @@ namespace falcontest {
 
 // What Falcon BMS's flight data holds for the source, in the simulator's units.
 struct FalconState {
-    float position[3] = {0, 0, 0};        // feet
-    float velocity[3] = {100.0f, 0, 0};   // feet/s
+    float position[3] = {0, 0, 0};       // feet
+    float velocity[3] = {100.0f, 0, 0};  // feet/s
     float pitch = 0.0f, roll = 0.0f, yaw = 0.0f;
-    float indicatedAirspeed = 59.0f;      // knots
-    float trueAirspeed = 100.0f;          // feet/s
-    float rpm = 80.0f;                    // percent
-    std::uint32_t lightBits = 0;          // 0x10: on the ground
+    float indicatedAirspeed = 59.0f;  // knots
+    float trueAirspeed = 100.0f;      // feet/s
+    float rpm = 80.0f;                // percent
+    std::uint32_t lightBits = 0;      // 0x10: on the ground
 };
 
 // The flight data at the published offsets.

@@ -61,7 +61,7 @@ public:
         const std::size_t at = firstBufOffset + bufLen * buffer;
         view.f64(at + 0, s.time);
         view.u8(at + 8, s.onTrack ? 1 : 0);
-        const float floats[12] = {s.lateral,  s.longitudinal, s.vertical,  s.yaw, s.pitch, s.roll,
+        const float floats[12] = {s.lateral, s.longitudinal, s.vertical, s.yaw, s.pitch, s.roll,
                                   s.yawRate, s.pitchRate,    s.rollRate, s.vx,  s.vy,    s.vz};
         for (int i = 0; i < 12; ++i)
             view.f32(at + 12 + 4 * i, floats[i]);

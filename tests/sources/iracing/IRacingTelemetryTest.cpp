@@ -6,9 +6,12 @@
 #include "core/filter/PerformanceCounter.h"
 #include "sources/iracing/IRacingTelemetryDecoder.h"
 #include "sources/iracing/IRacingTelemetryReader.h"
+#include "tests/sources/gamememory/ExpectVector.h"
 #include "tests/sources/iracing/IRacingImage.h"
 #include "tests/support/CapturingLogger.h"
 
+using gamememorytest::expectVector;
+using gamememorytest::perG;
 using iracingtest::IRacingImage;
 using iracingtest::IRacingSample;
 using Source::IRacing::IRacingTelemetryDecoder;
@@ -34,12 +37,6 @@ public:
 };
 
 const core::matrix::GPVector3 lever(0.0f, 0.9f, 0.45f);
-
-void expectVector(const core::matrix::GPVector3& v, float x, float y, float z, float tolerance = 1e-4f) {
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
 
 // A reader attached to an image whose buffers hold tick 10, past its first fetch.
 struct Attached {
@@ -331,7 +328,7 @@ TEST(IRacingTelemetryDecoderTest, GapsAndRateJumpsAskForHolds) {
     EXPECT_TRUE(out.hold);
     EXPECT_FLOAT_EQ(out.holdTime, 0.1f);
     // alpha = (125, 0, 0) rad/s²: crossed with the lever (0, 0.9, 0.45).
-    expectVector(out.handling, 0, -125.0f * 0.45f * 0.101936795f, 125.0f * 0.9f * 0.101936795f, 1e-2f);
+    expectVector(out.handling, 0, -125.0f * 0.45f * perG, 125.0f * 0.9f * perG, 1e-2f);
 }
 
 TEST(IRacingTelemetryDecoderTest, DriftTakesAwayPartOfTheLateralForce) {
@@ -349,8 +346,7 @@ TEST(IRacingTelemetryDecoderTest, DriftTakesAwayPartOfTheLateralForce) {
         // Against the lateral force the correction is not applied.
         {"sliding against the force", 20.0f * std::cos(0.1047f), 20.0f * std::sin(0.1047f), 9.81f, 1.0f},
         // Three degrees: s = (3 - 1) / 4 = 0.5, k = 0.25, c = max(0.1, 0.2) * 0.75 * 0.25.
-        {"three degrees, small force", 20.0f * std::cos(0.05236f), -20.0f * std::sin(0.05236f), 0.981f,
-         0.1f - 0.0375f},
+        {"three degrees, small force", 20.0f * std::cos(0.05236f), -20.0f * std::sin(0.05236f), 0.981f, 0.1f - 0.0375f},
     };
     for (const Case& c : cases) {
         Decoding d;

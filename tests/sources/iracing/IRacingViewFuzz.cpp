@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "core/filter/PerformanceCounter.h"
-#include "sources/gamememory/VehicleMaths.h"
 #include "sources/iracing/IRacingTelemetryDecoder.h"
 #include "sources/iracing/IRacingTelemetryReader.h"
 #include "tests/sources/gamememory/ViewEditFuzz.h"
@@ -62,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fetched == IRacingTelemetryReader::Fetch::Lost || !reader->isLive(image.data(), image.size()))
             attach();
         decoder->computeOutput(*output);
-        if (output->valid && !Source::GameMemory::isFinite(*output))
-            std::abort();
+        gamememoryfuzz::checkOutput(*output);
     });
     delete output;
     delete decoder;

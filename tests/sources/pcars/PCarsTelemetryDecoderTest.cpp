@@ -4,9 +4,12 @@
 #include <limits>
 
 #include "sources/pcars/PCarsTelemetryDecoder.h"
+#include "tests/sources/gamememory/ExpectVector.h"
 #include "tests/sources/pcars/PCarsImage.h"
 #include "tests/support/CapturingLogger.h"
 
+using gamememorytest::expectVector;
+using gamememorytest::perG;
 using pcarstest::PCarsState;
 using pcarstest::pcarsView;
 using Source::PCars::PCarsLayout;
@@ -14,14 +17,6 @@ using Source::PCars::PCarsTelemetryDecoder;
 using Tick = PCarsTelemetryDecoder::Tick;
 
 namespace {
-
-constexpr float perG = 0.101936795f;
-
-void expectVector(const core::matrix::GPVector3& v, float x, float y, float z, float tolerance = 1e-4f) {
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
 
 struct Decoding {
     explicit Decoding(std::uint32_t version = 9) {
@@ -55,9 +50,15 @@ TEST(PCarsLayoutTest, VersionsFiveAndNineAreFoundWhenTheViewHoldsTheirLayout) {
         std::size_t size;
         const PCarsLayout* expected;
     } cases[] = {
-        {5, 8192, &PCarsLayout::version5}, {9, 8192, &PCarsLayout::version9}, {5, 6964, &PCarsLayout::version5},
-        {9, 6968, &PCarsLayout::version9}, {9, 6967, nullptr},                {9, 4096, nullptr},
-        {5, 4096, nullptr},                {7, 8192, nullptr},                {0, 8192, nullptr},
+        {5, 8192, &PCarsLayout::version5},
+        {9, 8192, &PCarsLayout::version9},
+        {5, 6964, &PCarsLayout::version5},
+        {9, 6968, &PCarsLayout::version9},
+        {9, 6967, nullptr},
+        {9, 4096, nullptr},
+        {5, 4096, nullptr},
+        {7, 8192, nullptr},
+        {0, 8192, nullptr},
     };
     for (const Case& c : cases) {
         PCarsState s;
@@ -194,9 +195,10 @@ TEST(PCarsTelemetryDecoderTest, ANonFiniteFieldMakesTheTickInvalidAndWritesNothi
         PCarsState s;
         d.step(s);
         PCarsState bad = movedBy(s, 0.2f);
-        (field == 0 ? bad.localAcceleration[1] : field == 1 ? bad.orientation[2] : field == 2 ? bad.angularVelocity[0]
-                                                                                             : bad.position[2]) =
-            field == 3 ? inf : nan;
+        (field == 0   ? bad.localAcceleration[1]
+         : field == 1 ? bad.orientation[2]
+         : field == 2 ? bad.angularVelocity[0]
+                      : bad.position[2]) = field == 3 ? inf : nan;
         d.output.trajectory.set(4, 4, 4);
         EXPECT_EQ(d.step(bad), Tick::Output);
         EXPECT_FALSE(d.output.valid) << field;

@@ -9,8 +9,8 @@ namespace rrretest {
 // What the RaceRoom view holds for the source.
 struct RRREState {
     double angularAcceleration[3] = {0, 0, 0};  // rad/s²
-    float activity = 1.0f;                       // 0 or -1: no data
-    float orientation[3] = {0, 0, 0};            // a, b, c
+    float activity = 1.0f;                      // 0 or -1: no data
+    float orientation[3] = {0, 0, 0};           // a, b, c
     float localAcceleration[3] = {0, 0, 0};
 };
 

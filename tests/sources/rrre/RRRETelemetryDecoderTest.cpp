@@ -4,22 +4,17 @@
 #include <limits>
 
 #include "sources/rrre/RRRETelemetryDecoder.h"
+#include "tests/sources/gamememory/ExpectVector.h"
 #include "tests/sources/rrre/RRREImage.h"
 #include "tests/support/CapturingLogger.h"
 
+using gamememorytest::expectVector;
+using gamememorytest::perG;
 using rrretest::RRREState;
 using rrretest::rrreView;
 using Source::RRRE::RRRETelemetryDecoder;
 
 namespace {
-
-constexpr float perG = 0.101936795f;
-
-void expectVector(const core::matrix::GPVector3& v, float x, float y, float z, float tolerance = 1e-4f) {
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
 
 Source::SourceOutput decode(const RRREState& s, Source::SourceOutput out = {}) {
     testsupport::CapturingLogger::install();
@@ -70,9 +65,9 @@ TEST(RRRETelemetryDecoderTest, OnlyActivityValuesZeroAndMinusOneMeanNoData) {
 TEST(RRRETelemetryDecoderTest, AttitudeFollowsPitchAndRollWhateverTheHeading) {
     for (float heading : {0.0f, 1.2f, -2.8f}) {
         RRREState s;
-        s.orientation[0] = 0.25f;   // a
+        s.orientation[0] = 0.25f;    // a
         s.orientation[1] = heading;  // b
-        s.orientation[2] = -0.4f;   // c
+        s.orientation[2] = -0.4f;    // c
         const auto out = decode(s);
         ASSERT_TRUE(out.valid);
         const float ca = std::cos(0.25f), sa = std::sin(0.25f), sc = std::sin(-0.4f), cc = std::cos(-0.4f);

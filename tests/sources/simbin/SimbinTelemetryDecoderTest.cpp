@@ -4,23 +4,18 @@
 #include <limits>
 
 #include "sources/simbin/SimbinTelemetryDecoder.h"
+#include "tests/sources/gamememory/ExpectVector.h"
 #include "tests/sources/simbin/SimbinImage.h"
 #include "tests/support/CapturingLogger.h"
 
+using gamememorytest::expectVector;
+using gamememorytest::perG;
 using simbintest::SimbinState;
 using simbintest::simbinView;
 using Source::Simbin::SimbinTelemetryDecoder;
 using Outputs = SimbinTelemetryDecoder::Outputs;
 
 namespace {
-
-constexpr float perG = 0.101936795f;
-
-void expectVector(const core::matrix::GPVector3& v, float x, float y, float z, float tolerance = 1e-4f) {
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
 
 struct Decoding {
     explicit Decoding(Outputs outputs) : decoder(outputs, core::matrix::GPVector3(0.0f, 0.9f, 0.45f)) {
@@ -139,8 +134,10 @@ TEST(SimbinTelemetryDecoderTest, ANonFiniteFieldDropsTheRecord) {
         Decoding d(Outputs::WithRotation);
         d.step(at(0.0f));
         SimbinState bad = at(0.2f);
-        (field == 0 ? bad.speed : field == 1 ? bad.position[1] : field == 2 ? bad.orientation[0]
-                                                                           : bad.localAcceleration[2]) = nan;
+        (field == 0   ? bad.speed
+         : field == 1 ? bad.position[1]
+         : field == 2 ? bad.orientation[0]
+                      : bad.localAcceleration[2]) = nan;
         d.output.attitude.set(6, 6, 6);
         EXPECT_FALSE(d.step(bad).valid) << field;
         expectVector(d.output.attitude, 6, 6, 6);

@@ -1,11 +1,8 @@
 // Runs the Simbin decoder (the first input byte chooses GTR2's outputs or RACE 07's) over
-// edits of a valid record, ticking after every edit with the view cut to the length the
-// control byte gives. Every valid output must be finite.
+// edits of a valid record, ticking after every edit; control byte 2 starts a new history.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
-#include "sources/gamememory/VehicleMaths.h"
 #include "sources/simbin/SimbinTelemetryDecoder.h"
 #include "tests/sources/gamememory/ViewEditFuzz.h"
 #include "tests/sources/simbin/SimbinImage.h"
@@ -18,16 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* decoder = new SimbinTelemetryDecoder(
         data[0] & 1 ? SimbinTelemetryDecoder::Outputs::WithRotation : SimbinTelemetryDecoder::Outputs::AccelerationOnly,
         core::matrix::GPVector3(0.0f, 0.9f, 0.45f));
-    auto* output = new Source::SourceOutput;
-    gamememoryfuzz::forEachEdit(view, data + 1, size - 1, [&](std::uint8_t control) {
-        const std::size_t length = control & 1 ? view.size() : view.size() * control / 256;
-        if (control == 2)
-            decoder->reset();
-        decoder->decode(view.data(), length, *output);
-        if (output->valid && !Source::GameMemory::isFinite(*output))
-            std::abort();
-    });
-    delete output;
+    gamememoryfuzz::decodeAfterEveryEdit(
+        view, data + 1, size - 1,
+        [&](const std::uint8_t* bytes, std::size_t length, std::uint8_t control, Source::SourceOutput& out) {
+            if (control == 2)
+                decoder->reset();
+            decoder->decode(bytes, length, out);
+        });
     delete decoder;
     return 0;
 }
