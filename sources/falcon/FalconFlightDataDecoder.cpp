@@ -101,6 +101,7 @@ FalconFlightDataDecoder::Update FalconFlightDataDecoder::updateSample(const std:
 }
 
 void FalconFlightDataDecoder::decode(const std::uint8_t* view, std::size_t size, SourceOutput& output) {
+    beginOutput(output);
     const Update update = updateSample(view, size);
     if (update == Update::Corrupt) {
         MORVA_LOG_WARNING("Source::Falcon::FalconSourceDevice::getOutput", "Telemetry not finite");

@@ -90,6 +90,7 @@ void IRacingTelemetryDecoder::takeSample(const std::vector<std::uint8_t>& data) 
 }
 
 void IRacingTelemetryDecoder::computeOutput(SourceOutput& output) {
+    beginOutput(output);
     const bool wasFresh = fresh;
     fresh = false;
     if (!wasFresh || current.onTrack == 0 || !compute(output))

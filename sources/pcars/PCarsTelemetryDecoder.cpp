@@ -52,6 +52,7 @@ void PCarsTelemetryDecoder::start(const PCarsLayout& startLayout) {
 
 PCarsTelemetryDecoder::Tick PCarsTelemetryDecoder::decode(const std::uint8_t* view, std::size_t size,
                                                           SourceOutput& output) {
+    beginOutput(output);
     ByteReader reader(view, size < layout->minimumSize ? size : layout->minimumSize);
     const std::uint32_t state = reader.u32(gameStateOffset);
     if (state == gameExited)

@@ -23,6 +23,7 @@ constexpr std::size_t localAccelerationOffset = 1384;
 RRRETelemetryDecoder::RRRETelemetryDecoder(const GPVector3& lever) : lever(lever) {}
 
 void RRRETelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, SourceOutput& output) const {
+    beginOutput(output);
     ByteReader reader(view, size);
     const float activity = reader.f32(activityOffset);
     if (!reader.has(0, minimumSize) || activity == 0.0f || activity == -1.0f) {

@@ -33,6 +33,7 @@ void SimbinTelemetryDecoder::reset() {
 }
 
 void SimbinTelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, SourceOutput& output) {
+    beginOutput(output);
     ByteReader reader(view, size);
     const float activity = reader.f32(activityOffset);
     if (!reader.has(0, minimumSize) || activity == 0.0f || activity == -1.0f) {

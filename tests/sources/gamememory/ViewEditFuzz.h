@@ -2,11 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
-#include "sources/gamememory/VehicleMaths.h"
 #include "sources/interface/SourceOutput.h"
+#include "tests/support/DatagramFuzz.h"
 
 namespace gamememoryfuzz {
 
@@ -32,12 +31,6 @@ void forEachEdit(std::vector<std::uint8_t>& view, const std::uint8_t* data, std:
     }
 }
 
-// A valid output must hold finite numbers only; anything else is a fault worth a crash.
-inline void checkOutput(const Source::SourceOutput& output) {
-    if (output.valid && !Source::GameMemory::isFinite(output))
-        std::abort();
-}
-
 // Calls decode(view, length, control, output) after every edit, with the view cut to the
 // length the control byte gives (the whole view for odd bytes), and checks the output.
 template <typename Decode>
@@ -47,7 +40,7 @@ void decodeAfterEveryEdit(std::vector<std::uint8_t>& view, const std::uint8_t* d
     forEachEdit(view, data, size, [&](std::uint8_t control) {
         const std::size_t length = control & 1 ? view.size() : view.size() * control / 256;
         decode(view.data(), length, control, *output);
-        checkOutput(*output);
+        fuzzsupport::checkOutput(*output);
     });
     delete output;
 }

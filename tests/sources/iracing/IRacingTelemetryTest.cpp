@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "core/filter/PerformanceCounter.h"
 #include "sources/iracing/IRacingTelemetryDecoder.h"
 #include "sources/iracing/IRacingTelemetryReader.h"
 #include "tests/sources/gamememory/ExpectVector.h"
 #include "tests/sources/iracing/IRacingImage.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FakeClock.h"
 
 using gamememorytest::expectVector;
 using gamememorytest::perG;
@@ -19,22 +19,6 @@ using Source::IRacing::IRacingTelemetryReader;
 using Fetch = IRacingTelemetryReader::Fetch;
 
 namespace {
-
-std::int64_t clockCount = 0;
-std::int64_t testCount() {
-    return clockCount;
-}
-
-// Drives the clock seam in whole milliseconds.
-class TestClock {
-public:
-    TestClock() {
-        clockCount = 0;
-        core::filter::PerformanceCounter::install(&testCount, 1000);
-    }
-    ~TestClock() { core::filter::PerformanceCounter::install(nullptr, 0); }
-    void advance(double seconds) { clockCount += static_cast<std::int64_t>(std::llround(seconds * 1000.0)); }
-};
 
 const core::matrix::GPVector3 lever(0.0f, 0.9f, 0.45f);
 
@@ -196,7 +180,7 @@ TEST(IRacingTelemetryReaderTest, ACopyTornByATickChangeIsMadeOnceMore) {
 }
 
 TEST(IRacingTelemetryReaderTest, AClearedStatusBitGivesNoDataAndIsNotLive) {
-    TestClock clock;
+    testsupport::FakeClock clock;
     Attached a;
     a.image.tick(0, 11);
     ASSERT_EQ(a.fetch(), Fetch::NewData);
@@ -212,15 +196,15 @@ TEST(IRacingTelemetryReaderTest, AClearedStatusBitGivesNoDataAndIsNotLive) {
 }
 
 TEST(IRacingTelemetryReaderTest, ThirtySecondsWithoutNewDataIsNotLive) {
-    TestClock clock;
-    clock.advance(7.6);
+    testsupport::FakeClock clock;
+    clock.advanceSeconds(7.6);
     Attached a;
     a.image.tick(0, 11);
     ASSERT_EQ(a.fetch(), Fetch::NewData);  // at 7.6 s: whole second 7
-    clock.advance(29.3);                   // 36.9 s: 29 whole seconds later
+    clock.advanceSeconds(29.3);                   // 36.9 s: 29 whole seconds later
     EXPECT_EQ(a.fetch(), Fetch::NoData);
     EXPECT_TRUE(a.reader.isLive(a.image.data(), a.image.size()));
-    clock.advance(0.2);  // 37.1 s: 30
+    clock.advanceSeconds(0.2);  // 37.1 s: 30
     EXPECT_FALSE(a.reader.isLive(a.image.data(), a.image.size()));
     a.image.tick(0, 12);
     EXPECT_EQ(a.fetch(), Fetch::NewData);

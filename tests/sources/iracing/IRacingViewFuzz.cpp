@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fetched == IRacingTelemetryReader::Fetch::Lost || !reader->isLive(image.data(), image.size()))
             attach();
         decoder->computeOutput(*output);
-        gamememoryfuzz::checkOutput(*output);
+        fuzzsupport::checkOutput(*output);
     });
     delete output;
     delete decoder;
