@@ -14,7 +14,7 @@ void PCarsSourceDevice::writeLine(const wchar_t* text) {
 }
 
 bool PCarsSourceDevice::init(const Profile::SourceProfile_1&) {
-    SharedMemoryReader<>::writeWaiting(logger);
+    SharedMemoryReaderBase::writeWaiting(logger);
     return true;
 }
 
@@ -28,7 +28,7 @@ bool PCarsSourceDevice::connect() {
         return false;
     }
     decoder.start(*layout);
-    SharedMemoryReader<>::writeFound(logger);
+    SharedMemoryReaderBase::writeFound(logger);
     connected = true;
     return true;
 }
@@ -41,7 +41,7 @@ void PCarsSourceDevice::disconnect() {
 bool PCarsSourceDevice::getOutput(SourceOutput& output) {
     switch (decoder.decode(mapping.data(), mapping.size(), output)) {
         case PCarsTelemetryDecoder::Tick::GameExited:
-            SharedMemoryReader<>::writeLost(logger);
+            SharedMemoryReaderBase::writeLost(logger);
             connected = false;
             return false;
         case PCarsTelemetryDecoder::Tick::LayoutChanged:

@@ -9,14 +9,14 @@ RRRE_SourceDevice::RRRE_SourceDevice(SourceDeviceLogger* logger)
     : SourceDevice(logger), presence(GamePresence::raceroomMutexName), decoder(getHandlingLever(SourceId::RRRE)) {}
 
 bool RRRE_SourceDevice::init(const Profile::SourceProfile_1&) {
-    SharedMemoryReader<>::writeWaiting(logger);
+    SharedMemoryReaderBase::writeWaiting(logger);
     return true;
 }
 
 bool RRRE_SourceDevice::connect() {
     if (!presence.isPresent() || !mapping.open(mappingName))
         return false;
-    SharedMemoryReader<>::writeFound(logger);
+    SharedMemoryReaderBase::writeFound(logger);
     connected = true;
     return true;
 }
@@ -28,7 +28,7 @@ void RRRE_SourceDevice::disconnect() {
 
 bool RRRE_SourceDevice::getOutput(SourceOutput& output) {
     if (!presence.isStillPresent()) {
-        SharedMemoryReader<>::writeLost(logger);
+        SharedMemoryReaderBase::writeLost(logger);
         connected = false;
         return false;
     }

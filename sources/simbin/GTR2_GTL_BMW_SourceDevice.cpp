@@ -11,7 +11,7 @@ GTR2_GTL_BMW_SourceDevice::GTR2_GTL_BMW_SourceDevice(SourceDeviceLogger* logger)
 
 bool GTR2_GTL_BMW_SourceDevice::init(const Profile::SourceProfile_1&) {
     logger->getSourceLogStream() << sourceDisplayNames[static_cast<int>(SourceId::GTR2)];
-    SharedMemoryReader<>::writeWaiting(logger);
+    SharedMemoryReaderBase::writeWaiting(logger);
     return true;
 }
 
@@ -24,7 +24,7 @@ bool GTR2_GTL_BMW_SourceDevice::connect() {
         return false;
     for (const wchar_t* name : mappingNames) {
         if (mapping.open(name)) {
-            SharedMemoryReader<>::writeFound(logger);
+            SharedMemoryReaderBase::writeFound(logger);
             connected = true;
             return true;
         }
@@ -41,7 +41,7 @@ void GTR2_GTL_BMW_SourceDevice::disconnect() {
 
 bool GTR2_GTL_BMW_SourceDevice::getOutput(SourceOutput& output) {
     if (!mutex.isHeldElsewhere()) {
-        SharedMemoryReader<>::writeLost(logger);
+        SharedMemoryReaderBase::writeLost(logger);
         connected = false;
         return false;
     }

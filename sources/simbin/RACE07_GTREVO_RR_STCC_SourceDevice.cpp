@@ -11,7 +11,7 @@ RACE07_GTREVO_RR_STCC_SourceDevice::RACE07_GTREVO_RR_STCC_SourceDevice(SourceDev
       decoder(SimbinTelemetryDecoder::Outputs::WithRotation, getHandlingLever(SourceId::Race07)) {}
 
 bool RACE07_GTREVO_RR_STCC_SourceDevice::init(const Profile::SourceProfile_1&) {
-    SharedMemoryReader<>::writeWaiting(logger);
+    SharedMemoryReaderBase::writeWaiting(logger);
     return true;
 }
 
@@ -27,7 +27,7 @@ bool RACE07_GTREVO_RR_STCC_SourceDevice::connect() {
         mutex.close();
         return false;
     }
-    SharedMemoryReader<>::writeFound(logger);
+    SharedMemoryReaderBase::writeFound(logger);
     connected = true;
     return true;
 }
@@ -44,7 +44,7 @@ bool RACE07_GTREVO_RR_STCC_SourceDevice::isAlive() {
 
 bool RACE07_GTREVO_RR_STCC_SourceDevice::getOutput(SourceOutput& output) {
     if (!isAlive()) {
-        SharedMemoryReader<>::writeLost(logger);
+        SharedMemoryReaderBase::writeLost(logger);
         connected = false;
         return false;
     }

@@ -38,9 +38,7 @@ public:
         view.i32(24, 14);
         view.i32(28, varHeaderOffset);
         view.i32(32, numBuf);
-        view.i32(36, bufLen);
-        for (int b = 0; b < numBuf; ++b)
-            view.i32(52 + 16 * b, firstBufOffset + bufLen * b);
+        bufferLength(bufLen);
         for (int v = 0; v < 14; ++v) {
             const std::size_t entry = varHeaderOffset + 144 * v;
             view.i32(entry + 4, offsets[v]);
@@ -52,13 +50,25 @@ public:
         view.u32(4, value);
         return *this;
     }
+    // The buffer a sample with this tick count goes to, round in turn.
+    static int bufferOf(std::int32_t count) { return static_cast<int>(count % numBuf); }
     IRacingImage& tick(int buffer, std::int32_t count) {
         view.i32(48 + 16 * buffer, count);
         return *this;
     }
-    // Writes a sample into a buffer and gives that buffer the tick count.
+    // Moves every buffer to a new length, one after the other from the first.
+    IRacingImage& bufferLength(std::int32_t length) {
+        view.i32(36, length);
+        for (int b = 0; b < numBuf; ++b)
+            view.i32(52 + 16 * b, firstBufOffset + length * b);
+        return *this;
+    }
+    // Writes a sample into a buffer, where the header says it is, and gives that buffer the
+    // tick count.
     IRacingImage& sample(int buffer, std::int32_t count, const IRacingSample& s) {
-        const std::size_t at = firstBufOffset + bufLen * buffer;
+        std::int32_t offset;
+        std::memcpy(&offset, view.data() + 52 + 16 * buffer, sizeof offset);
+        const std::size_t at = static_cast<std::size_t>(offset);
         view.f64(at + 0, s.time);
         view.u8(at + 8, s.onTrack ? 1 : 0);
         const float floats[12] = {s.lateral, s.longitudinal, s.vertical, s.yaw, s.pitch, s.roll,
