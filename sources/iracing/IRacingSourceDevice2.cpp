@@ -78,7 +78,8 @@ bool IRacingSourceDevice2::getOutput(SourceOutput& output) {
     const IRacingTelemetryReader::Fetch fetched = fetch();
     if (fetched == IRacingTelemetryReader::Fetch::NewData)
         decoder.takeSample(reader.data());
-    if (!connected || fetched == IRacingTelemetryReader::Fetch::Lost || !reader.isLive(mapping.data(), mapping.size())) {
+    if (!connected || fetched == IRacingTelemetryReader::Fetch::Lost ||
+        !reader.isLive(mapping.data(), mapping.size())) {
         writeLine(L" simulation lost. Waiting for simulation to (re)start.");
         return false;
     }

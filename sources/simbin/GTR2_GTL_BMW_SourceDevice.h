@@ -12,7 +12,7 @@ namespace Source::Simbin {
 class GTR2_GTL_BMW_SourceDevice : public SourceDevice {
 public:
     static constexpr const wchar_t* mutexNames[] = {L"Global\\GTR2_APP_MUTEX_", L"Global\\GT Legends_APP_MUTEX_",
-                                                     L"Global\\BMW M3 Challenge_APP_MUTEX_"};
+                                                    L"Global\\BMW M3 Challenge_APP_MUTEX_"};
     static constexpr const wchar_t* mappingNames[] = {L"$gtr2$", L"$gtlegends$"};
 
     explicit GTR2_GTL_BMW_SourceDevice(SourceDeviceLogger* logger);
