@@ -60,10 +60,17 @@ public:
     }
 
     // Runs connect on a thread of its own while new samples go on arriving, as they do from
-    // a running simulator; the source's connect returns within its one-second wait.
+    // a running simulator, and tries again as the dispatcher does: a connect whose wait
+    // ended on a signal left over from earlier samples finds no new tick and fails.
     template <typename Source>
     bool connectWhilePublishing(Source& source, IRacingSample s = IRacingSample{}) {
-        std::future<bool> connected = std::async(std::launch::async, [&] { return source.connect(); });
+        std::future<bool> connected = std::async(std::launch::async, [&] {
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                if (source.connect())
+                    return true;
+            }
+            return false;
+        });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (connected.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready &&
                std::chrono::steady_clock::now() < deadline) {
