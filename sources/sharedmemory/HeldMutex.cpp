@@ -14,14 +14,14 @@ void HeldMutex::close() {
 }
 
 bool HeldMutex::isHeldElsewhere() {
-    if (!mutex)
-        return false;
-    const DWORD result = WaitForSingleObject(mutex.get(), 0);
-    if (result == WAIT_TIMEOUT)
-        return true;
+    return mutex && zeroWait(mutex.get()) == WAIT_TIMEOUT;
+}
+
+DWORD HeldMutex::zeroWait(HANDLE mutex) {
+    const DWORD result = WaitForSingleObject(mutex, 0);
     if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED)
-        ReleaseMutex(mutex.get());
-    return false;
+        ReleaseMutex(mutex);
+    return result;
 }
 
 }  // namespace Source

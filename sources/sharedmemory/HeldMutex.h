@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include "core/memory/KernelHandle.h"
 
 namespace Source {
@@ -13,10 +15,13 @@ public:
     void close();
     bool isOpen() const { return static_cast<bool>(mutex); }
 
-    // True while another process owns the mutex. A wait that takes the mutex (free or
+    // True while another process owns the mutex.
+    bool isHeldElsewhere();
+
+    // A zero wait on a liveness mutex; its result. A wait that takes the mutex (free or
     // abandoned) releases it again at once: a mutex left owned by this thread would stay
     // owned after its handle is closed, and a game that came back would find it taken.
-    bool isHeldElsewhere();
+    static DWORD zeroWait(HANDLE mutex);
 
 private:
     core::memory::KernelHandle mutex;
