@@ -7,7 +7,7 @@
 namespace Source {
 
 bool GamePresence::isPresent() const {
-    const core::memory::KernelHandle mutex(OpenMutexW(SYNCHRONIZE, TRUE, name));
+    const core::memory::KernelHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, name));
     return static_cast<bool>(mutex);
 }
 

@@ -5,7 +5,7 @@
 namespace Source {
 
 bool HeldMutex::open(const wchar_t* name) {
-    mutex = core::memory::KernelHandle(OpenMutexW(SYNCHRONIZE, TRUE, name));
+    mutex = core::memory::KernelHandle(OpenMutexW(SYNCHRONIZE, FALSE, name));
     return isOpen();
 }
 
