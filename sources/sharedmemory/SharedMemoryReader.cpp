@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "sources/sharedmemory/HeldMutex.h"
+
 namespace Source {
 
 namespace {
@@ -49,12 +51,10 @@ bool SharedMemoryReaderBase::connect(SourceDeviceLogger* logger) {
 }
 
 bool SharedMemoryReaderBase::isAlive(SourceDeviceLogger* logger) {
-    lastWait = mutex ? WaitForSingleObject(mutex.get(), 0) : WAIT_FAILED;
+    lastWait = mutex ? HeldMutex::zeroWait(mutex.get()) : WAIT_FAILED;
     if (lastWait == WAIT_TIMEOUT) {
         return true;
     }
-    // A wait that gave this thread the mutex is not released: closing the handle in
-    // disconnect is enough once the publisher has closed its own.
     writeLost(logger);
     connected = false;
     return false;

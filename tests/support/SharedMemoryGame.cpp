@@ -10,9 +10,12 @@
 //   closemutex NAME           closes a mutex
 //   event NAME                an auto-reset event, not signalled
 //   signal NAME               sets an event
+//   wait NAME                 a zero wait on a mutex, as a game tests its own: "ok" when it
+//                             took the mutex, else "error" and the wait's result (258: held)
 //   exit
 //
-// Names are kernel-object names without blanks, with or without Local\ or Global\.
+// Names are kernel-object names, with or without Local\ or Global\; a blank in a name is
+// written %20 and a percent sign %25.
 
 #include <windows.h>
 
@@ -35,6 +38,23 @@ struct Mapping {
 std::map<std::wstring, Mapping> mappings;
 std::map<std::wstring, HANDLE> mutexes;
 std::map<std::wstring, HANDLE> events;
+
+// A name as the command line carries it: %20 for a blank, %25 for a percent sign.
+std::string decodeName(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "%20") == 0) {
+            result += ' ';
+            i += 2;
+        } else if (text.compare(i, 3, "%25") == 0) {
+            result += '%';
+            i += 2;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
 
 std::wstring wide(const std::string& text) {
     std::wstring result(text.size(), L'\0');
@@ -145,12 +165,12 @@ DWORD run(const std::string& line, bool& done) {
     std::istringstream words(line);
     std::string command, name;
     words >> command >> name;
-    const std::wstring objectName = wide(name);
+    const std::wstring objectName = wide(decodeName(name));
     if (command == "exit") {
         done = true;
         return ERROR_SUCCESS;
     }
-    static const char* const known[] = {"map", "write", "unmap", "mutex", "release", "closemutex", "event", "signal"};
+    static const char* const known[] = {"map", "write", "unmap", "mutex", "release", "closemutex", "event", "signal", "wait"};
     if (std::find(std::begin(known), std::end(known), command) == std::end(known)) {
         return ERROR_INVALID_FUNCTION;
     }
@@ -182,13 +202,17 @@ DWORD run(const std::string& line, bool& done) {
         const BOOL owned = ownership == "owned" ? TRUE : FALSE;
         return createNamed(mutexes, objectName, [&] { return CreateMutexW(nullptr, owned, objectName.c_str()); });
     }
-    if (command == "release" || command == "closemutex") {
+    if (command == "release" || command == "closemutex" || command == "wait") {
         HANDLE mutex = findNamed(mutexes, objectName);
         if (mutex == nullptr) {
             return ERROR_NOT_FOUND;
         }
         if (command == "release") {
             return ReleaseMutex(mutex) ? ERROR_SUCCESS : GetLastError();
+        }
+        if (command == "wait") {
+            const DWORD result = WaitForSingleObject(mutex, 0);
+            return result == WAIT_OBJECT_0 ? ERROR_SUCCESS : (result == WAIT_FAILED ? GetLastError() : result);
         }
         CloseHandle(mutex);
         mutexes.erase(objectName);

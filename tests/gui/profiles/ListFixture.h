@@ -7,8 +7,8 @@
 
 #include "core/win32/kit/CDialog.h"
 #include "resources/manager/ResourceIds.h"
-#include "tests/gui/profiles/FolderChecks.h"
 #include "tests/gui/harness/GuiDriver.h"
+#include "tests/gui/profiles/FolderChecks.h"
 #include "tests/support/TempFolder.h"
 
 namespace listtest {

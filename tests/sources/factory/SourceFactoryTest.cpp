@@ -11,9 +11,15 @@
 #include "sources/condor/CondorSourceDevice.h"
 #include "sources/dcs/DCSSourceDevice.h"
 #include "sources/factory/SourceFactory.h"
+#include "sources/falcon/FalconSourceDevice.h"
 #include "sources/il2/IL2SourceDevice.h"
+#include "sources/iracing/IRacingSourceDevice2.h"
 #include "sources/kartkraft/KKSourceDevice.h"
 #include "sources/lfs/LFSSourceDevice.h"
+#include "sources/pcars/PCarsSourceDevice.h"
+#include "sources/rrre/RRRE_SourceDevice.h"
+#include "sources/simbin/GTR2_GTL_BMW_SourceDevice.h"
+#include "sources/simbin/RACE07_GTREVO_RR_STCC_SourceDevice.h"
 #include "sources/xplane/XPlaneSourceDevice2.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 
@@ -116,10 +122,16 @@ const struct {
 } builtSources[] = {
     {SourceId::LFS, &is<LFS::LFSSourceDevice>},
     {SourceId::Condor, &is<Condor::CondorSourceDevice>},
+    {SourceId::Race07, &is<Simbin::RACE07_GTREVO_RR_STCC_SourceDevice>},
+    {SourceId::GTR2, &is<Simbin::GTR2_GTL_BMW_SourceDevice>},
+    {SourceId::IRacing, &is<IRacing::IRacingSourceDevice2>},
     {SourceId::Dirt, &is<CodeMasters::DirtSourceDevice>},
     {SourceId::F1, &is<CodeMasters::F1SourceDevice>},
+    {SourceId::PCars, &is<PCars::PCarsSourceDevice>},
     {SourceId::DCS, &is<DCS::DCSSourceDevice>},
     {SourceId::XPlane, &is<XPlane::XPlaneSourceDevice2>},
+    {SourceId::Falcon, &is<Falcon::FalconSourceDevice>},
+    {SourceId::RRRE, &is<RRRE::RRRE_SourceDevice>},
     {SourceId::F12020, &is<CodeMasters::F12020SourceDevice>},
     {SourceId::IL2, &is<IL2::IL2SourceDevice>},
     {SourceId::KK, &is<KK::KKSourceDevice>},

@@ -105,3 +105,21 @@ TEST(SharedMemoryGame, MutexesAndEventsAsAGameKeepsThem) {
     CloseHandle(freeMutex);
     CloseHandle(ownedMutex);
 }
+
+TEST(SharedMemoryGame, NamesWithBlanksAndTheGamesOwnZeroWait) {
+    SharedMemoryGame game;
+    const std::wstring name = uniqueName(L"Global\\", L"A GAME 100%");
+    ASSERT_EQ(game.mutex(name, false), "ok");
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+    ASSERT_NE(mutex, nullptr);
+    // While this thread holds the mutex the game's zero wait times out; once released the
+    // game takes it.
+    ASSERT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(game.wait(name), "error 258");
+    ASSERT_TRUE(ReleaseMutex(mutex));
+    EXPECT_EQ(game.wait(name), "ok");
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(game.release(name), "ok");
+    CloseHandle(mutex);
+    EXPECT_EQ(game.wait(uniqueName(L"", L"NONE")), "error 1168");
+}

@@ -22,10 +22,18 @@ public:
         return little(offset, static_cast<std::uint16_t>(value), 2);
     }
     Datagram& u32(std::size_t offset, std::uint32_t value) { return little(offset, value, 4); }
+    Datagram& i32(std::size_t offset, std::int32_t value) {
+        return little(offset, static_cast<std::uint32_t>(value), 4);
+    }
     Datagram& f32(std::size_t offset, float value) {
         std::uint32_t raw;
         std::memcpy(&raw, &value, 4);
         return little(offset, raw, 4);
+    }
+    Datagram& f64(std::size_t offset, double value) {
+        std::uint64_t raw;
+        std::memcpy(&raw, &value, 8);
+        return little(offset, raw, 8);
     }
 
     const std::uint8_t* data() const { return bytes.data(); }
