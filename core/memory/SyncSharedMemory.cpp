@@ -10,6 +10,7 @@
 
 #include "core/exception/StringException.h"
 #include "core/log/Log.h"
+#include "core/memory/NamedMutex.h"
 
 namespace core::memory {
 
@@ -168,7 +169,7 @@ void SyncSharedMemory::closeMemory() {
 
 bool SyncSharedMemory::openPeerMutex(KernelHandle& peer, const wchar_t* name) {
     if (!peer) {
-        peer.reset(OpenMutexW(SYNCHRONIZE, FALSE, name));
+        peer = openNamedMutex(name);
     }
     return static_cast<bool>(peer);
 }

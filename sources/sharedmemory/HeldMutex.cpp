@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include "core/memory/NamedMutex.h"
+
 namespace Source {
 
 bool HeldMutex::open(const wchar_t* name) {
-    mutex = core::memory::KernelHandle(OpenMutexW(SYNCHRONIZE, FALSE, name));
+    mutex = core::memory::openNamedMutex(name);
     return isOpen();
 }
 

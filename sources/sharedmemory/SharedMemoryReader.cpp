@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/memory/NamedMutex.h"
 #include "sources/sharedmemory/HeldMutex.h"
 
 namespace Source {
@@ -33,7 +34,7 @@ void SharedMemoryReaderBase::writeLost(SourceDeviceLogger* logger) {
 }
 
 bool SharedMemoryReaderBase::connect(SourceDeviceLogger* logger) {
-    core::memory::KernelHandle newMutex(OpenMutexW(SYNCHRONIZE, FALSE, publication.mutexName));
+    core::memory::KernelHandle newMutex = core::memory::openNamedMutex(publication.mutexName);
     if (!newMutex) {
         return false;
     }
