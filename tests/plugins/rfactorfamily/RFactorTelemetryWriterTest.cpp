@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "plugins/kartracingpro/KRPHostLayout.h"
@@ -66,6 +67,10 @@ struct HostCase {
     const char* name;
     HostTelemetryLayout layout;
 };
+
+void PrintTo(const HostCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EachHost : public testing::TestWithParam<HostCase> {};
 

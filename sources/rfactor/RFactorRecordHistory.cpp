@@ -1,0 +1,44 @@
+#include "sources/rfactor/RFactorRecordHistory.h"
+
+#include <cmath>
+
+namespace Source::RFactor {
+
+void RFactorRecordHistory::reset() {
+    hasCurrent = false;
+    hasPrevious = false;
+}
+
+bool RFactorRecordHistory::accept(const RFactorTelemetry& record) {
+    if (record.counter == 0 || (hasCurrent && record.counter == currentRecord.counter) || record.dt == 0.0f) {
+        return false;
+    }
+    if (hasCurrent) {
+        hasPrevious = true;
+        previousRecord = currentRecord;
+    }
+    currentRecord = record;
+    hasCurrent = true;
+    return hasPrevious;
+}
+
+bool RFactorRecordHistory::jumped() const {
+    float distanceSquared = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = currentRecord.position[i] - previousRecord.position[i];
+        distanceSquared += d * d;
+    }
+    return distanceSquared > 100.0f;
+}
+
+void RFactorRecordHistory::beginOutput(SourceOutput& output) const {
+    output.valid = true;
+    output.hold = jumped();
+    output.holdTime = output.hold ? 1.0f : 0.0f;
+}
+
+bool RFactorRecordHistory::isFinite(const core::matrix::GPVector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace Source::RFactor

@@ -1,0 +1,47 @@
+#include "sources/rfactor/RFactorTelemetryDecoder.h"
+
+#include "core/log/Log.h"
+
+namespace Source::RFactor {
+
+namespace {
+
+using core::matrix::GPVector3;
+
+constexpr float toG = 0.101936795f;
+
+}  // namespace
+
+RFactorTelemetryDecoder::RFactorTelemetryDecoder() : lever(0.0f, 0.9f, 0.45f) {}
+
+void RFactorTelemetryDecoder::reset() {
+    history.reset();
+}
+
+void RFactorTelemetryDecoder::decode(const RFactorTelemetry& record, const float (&liveOrientation)[9],
+                                     SourceOutput& output) {
+    if (!history.accept(record)) {
+        output.valid = false;
+        return;
+    }
+    const RFactorTelemetry& c = history.current();
+    const RFactorTelemetry& p = history.previous();
+    const GPVector3 trajectory = GPVector3(c.acceleration[0], c.acceleration[2], -c.acceleration[1]) * toG;
+    const GPVector3 u((p.rotation[0] - c.rotation[0]) / c.dt, (p.rotation[2] - c.rotation[2]) / c.dt,
+                      (c.rotation[1] - p.rotation[1]) / c.dt);
+    const GPVector3 handling = u.cross(lever) * toG;
+    const GPVector3 attitude(liveOrientation[3], liveOrientation[5], 1.0f - liveOrientation[4]);
+    if (!RFactorRecordHistory::isFinite(trajectory) || !RFactorRecordHistory::isFinite(handling) ||
+        !RFactorRecordHistory::isFinite(attitude)) {
+        MORVA_LOG_WARNING("Source::RFactor::RFactorTelemetryDecoder::decode", "Telemetry record corrupt");
+        output.valid = false;
+        return;
+    }
+    history.beginOutput(output);
+    output.trajectory = trajectory;
+    output.handling = handling;
+    output.attitude = attitude;
+    output.fx.setZero();
+}
+
+}  // namespace Source::RFactor
