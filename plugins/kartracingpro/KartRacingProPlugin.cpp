@@ -1,14 +1,14 @@
 #include "plugins/kartracingpro/KartRacingProPlugin.h"
 
-#include "core/filter/PerformanceCounter.h"
+#include "core/util/Clock.h"
+#include "core/records/Publication.h"
 #include "plugins/kartracingpro/KRPHostLayout.h"
-#include "plugins/publisher/Publication.h"
 
 namespace Plugin::KartRacingPro {
 
 namespace {
 
-using Clock = core::filter::PerformanceCounter;
+using core::util::Clock;
 
 // Made when the library is loaded, so that the time of the first RunTelemetry before any
 // start-up is measured from the load.
