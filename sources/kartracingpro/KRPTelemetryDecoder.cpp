@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
+#include "sources/udp/HoldRequest.h"
 
 namespace Source::KartRacingPro {
 
@@ -42,8 +43,9 @@ float KRPTelemetryDecoder::reduceForSlide(float lateral, const GPVector3& kartVe
 
 void KRPTelemetryDecoder::decode(const RFactorTelemetry& record, const float (&liveOrientation)[9],
                                  SourceOutput& output) {
+    // No hold is carried over from an earlier tick.
+    beginOutput(output);
     if (!history.accept(record)) {
-        output.valid = false;
         return;
     }
     const RFactorTelemetry& c = history.current();
@@ -54,7 +56,6 @@ void KRPTelemetryDecoder::decode(const RFactorTelemetry& record, const float (&l
     // The filter keeps its history for the whole run: nothing non-finite may enter it.
     if (!RFactorRecordHistory::isFinite(u)) {
         MORVA_LOG_WARNING("Source::KartRacingPro::KRPTelemetryDecoder::decode", "Telemetry record corrupt");
-        output.valid = false;
         return;
     }
     const GPVector3 handling = rotationFilter.filter(u).cross(lever) * toG;
@@ -68,7 +69,6 @@ void KRPTelemetryDecoder::decode(const RFactorTelemetry& record, const float (&l
     if (!RFactorRecordHistory::isFinite(trajectory) || !RFactorRecordHistory::isFinite(handling) ||
         !RFactorRecordHistory::isFinite(attitude)) {
         MORVA_LOG_WARNING("Source::KartRacingPro::KRPTelemetryDecoder::decode", "Telemetry record corrupt");
-        output.valid = false;
         return;
     }
     history.beginOutput(output);

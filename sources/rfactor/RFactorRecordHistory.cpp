@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sources/udp/HoldRequest.h"
+
 namespace Source::RFactor {
 
 void RFactorRecordHistory::reset() {
@@ -32,9 +34,10 @@ bool RFactorRecordHistory::jumped() const {
 }
 
 void RFactorRecordHistory::beginOutput(SourceOutput& output) const {
-    output.valid = true;
-    output.hold = jumped();
-    output.holdTime = output.hold ? 1.0f : 0.0f;
+    beginValidOutput(output);
+    if (jumped()) {
+        requestHold(output, 1.0f);
+    }
 }
 
 bool RFactorRecordHistory::isFinite(const core::matrix::GPVector3& v) {

@@ -20,7 +20,7 @@ public:
     bool accept(const RFactorTelemetry& record);
     // Whether the vehicle moved more than 10 m between previous() and current().
     bool jumped() const;
-    // Starts a valid output, holding the forces for a second after a jump.
+    // Makes output valid, holding the forces for a second after a jump.
     void beginOutput(SourceOutput& output) const;
     // A record of non-finite numbers, or a time step small enough to overflow, gives
     // vectors that must not reach the seat.

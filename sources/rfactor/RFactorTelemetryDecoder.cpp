@@ -1,6 +1,7 @@
 #include "sources/rfactor/RFactorTelemetryDecoder.h"
 
 #include "core/log/Log.h"
+#include "sources/udp/HoldRequest.h"
 
 namespace Source::RFactor {
 
@@ -20,8 +21,9 @@ void RFactorTelemetryDecoder::reset() {
 
 void RFactorTelemetryDecoder::decode(const RFactorTelemetry& record, const float (&liveOrientation)[9],
                                      SourceOutput& output) {
+    // No hold is carried over from an earlier tick.
+    beginOutput(output);
     if (!history.accept(record)) {
-        output.valid = false;
         return;
     }
     const RFactorTelemetry& c = history.current();
@@ -34,7 +36,6 @@ void RFactorTelemetryDecoder::decode(const RFactorTelemetry& record, const float
     if (!RFactorRecordHistory::isFinite(trajectory) || !RFactorRecordHistory::isFinite(handling) ||
         !RFactorRecordHistory::isFinite(attitude)) {
         MORVA_LOG_WARNING("Source::RFactor::RFactorTelemetryDecoder::decode", "Telemetry record corrupt");
-        output.valid = false;
         return;
     }
     history.beginOutput(output);

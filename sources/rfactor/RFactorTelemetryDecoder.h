@@ -19,6 +19,7 @@ public:
     void reset();
     // record: this tick's copy of the shared record; liveOrientation: the orientation as it
     // stands in the shared record after the copy, of which the middle row gives the tilt.
+    // Every call writes valid and hold; an invalid one leaves the vectors as they were.
     void decode(const RFactorTelemetry& record, const float (&liveOrientation)[9], SourceOutput& output);
 
 private:

@@ -59,7 +59,7 @@ TEST_F(RFactorDecoder, LevelAndNotRotatingGivesNoTiltAndNoHandling) {
     expectVector(out.handling, 0.0f, 0.0f, 0.0f);
 }
 
-TEST_F(RFactorDecoder, RecordsThatAreNotNewAreInvalidAndLeaveTheRestOfTheOutput) {
+TEST_F(RFactorDecoder, RecordsThatAreNotNewAreInvalidWithoutHoldAndLeaveTheVectors) {
     struct Case {
         const char* name;
         RecordBytes record;
@@ -78,8 +78,7 @@ TEST_F(RFactorDecoder, RecordsThatAreNotNewAreInvalidAndLeaveTheRestOfTheOutput)
         SCOPED_TRACE(c.name);
         decode(c.record);
         EXPECT_FALSE(out.valid);
-        EXPECT_TRUE(out.hold);
-        EXPECT_EQ(out.holdTime, held.holdTime);
+        EXPECT_FALSE(out.hold);
         EXPECT_EQ(out.trajectory.x, held.trajectory.x);
     }
 }
