@@ -18,7 +18,7 @@ constexpr float degreesToRadians = 0.01745328f;
 
 }  // namespace
 
-KRPTelemetryDecoder::KRPTelemetryDecoder() : lever(0.0f, 0.1f, 0.25f) {
+KRPTelemetryDecoder::KRPTelemetryDecoder(const GPVector3& lever) : lever(lever) {
     rotationFilter.setLowPass(20.0f, 100.0f, 2.0f, GPVector3(0.0f, 0.0f, 0.0f));
 }
 

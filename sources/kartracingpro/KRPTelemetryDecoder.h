@@ -14,7 +14,8 @@ namespace Source::KartRacingPro {
 // from the orientation, and less lateral force while the kart slides.
 class KRPTelemetryDecoder : public core::matrix::AlignedObject {
 public:
-    KRPTelemetryDecoder();
+    // lever: the driver's place relative to the centre of rotation (kart axes, metres).
+    explicit KRPTelemetryDecoder(const core::matrix::GPVector3& lever);
 
     // A new history: the next new record only primes. The rotation filter keeps its own.
     void reset();

@@ -13,7 +13,7 @@ constexpr float toG = 0.101936795f;
 
 }  // namespace
 
-RFactorTelemetryDecoder::RFactorTelemetryDecoder() : lever(0.0f, 0.9f, 0.45f) {}
+RFactorTelemetryDecoder::RFactorTelemetryDecoder(const GPVector3& lever) : lever(lever) {}
 
 void RFactorTelemetryDecoder::reset() {
     history.reset();

@@ -13,7 +13,8 @@ namespace Source::RFactor {
 // Time is the records' own time step.
 class RFactorTelemetryDecoder : public core::matrix::AlignedObject {
 public:
-    RFactorTelemetryDecoder();
+    // lever: the driver's place relative to the centre of rotation (vehicle axes, metres).
+    explicit RFactorTelemetryDecoder(const core::matrix::GPVector3& lever);
 
     // A new history: the next new record only primes.
     void reset();

@@ -7,7 +7,7 @@
 #include "sources/kartracingpro/KRPTelemetryDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto* decoder = new Source::KartRacingPro::KRPTelemetryDecoder;
+    auto* decoder = new Source::KartRacingPro::KRPTelemetryDecoder(core::matrix::GPVector3(0.0f, 0.1f, 0.25f));
     auto* out = new Source::SourceOutput;
     for (std::size_t at = 0; at < size; at += 128) {
         unsigned char chunk[128] = {};

@@ -25,7 +25,7 @@ RecordBytes karting(int counter) {
 class KRPDecoder : public testing::Test {
 protected:
     void decode(const RecordBytes& r) { decoder.decode(r.record(), r.orientation(), out); }
-    KRPTelemetryDecoder decoder;
+    KRPTelemetryDecoder decoder{GPVector3(0.0f, 0.1f, 0.25f)};
     SourceOutput out;
 };
 

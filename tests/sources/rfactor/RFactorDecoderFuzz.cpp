@@ -7,7 +7,7 @@
 #include "sources/rfactor/RFactorTelemetryDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto* decoder = new Source::RFactor::RFactorTelemetryDecoder;
+    auto* decoder = new Source::RFactor::RFactorTelemetryDecoder(core::matrix::GPVector3(0.0f, 0.9f, 0.45f));
     auto* out = new Source::SourceOutput;
     for (std::size_t at = 0; at < size; at += 128) {
         unsigned char chunk[128] = {};

@@ -23,7 +23,7 @@ RecordBytes driving(int counter) {
 class RFactorDecoder : public testing::Test {
 protected:
     void decode(const RecordBytes& r) { decoder.decode(r.record(), r.orientation(), out); }
-    RFactorTelemetryDecoder decoder;
+    RFactorTelemetryDecoder decoder{core::matrix::GPVector3(0.0f, 0.9f, 0.45f)};
     SourceOutput out;
 };
 
