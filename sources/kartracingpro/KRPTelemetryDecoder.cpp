@@ -66,16 +66,7 @@ void KRPTelemetryDecoder::decode(const RFactorTelemetry& record, const float (&l
     const GPVector3 turned = GPVector3(m[0], m[1], m[2]) * c.velocity[0] + GPVector3(m[3], m[4], m[5]) * c.velocity[1] +
                              GPVector3(m[6], m[7], m[8]) * c.velocity[2];
     trajectory.x = reduceForSlide(trajectory.x, GPVector3(turned.x, turned.z, turned.y));
-    if (!RFactorRecordHistory::isFinite(trajectory) || !RFactorRecordHistory::isFinite(handling) ||
-        !RFactorRecordHistory::isFinite(attitude)) {
-        MORVA_LOG_WARNING("Source::KartRacingPro::KRPTelemetryDecoder::decode", "Telemetry record corrupt");
-        return;
-    }
-    history.beginOutput(output);
-    output.trajectory = trajectory;
-    output.handling = handling;
-    output.attitude = attitude;
-    output.fx.setZero();
+    history.writeOutput(output, trajectory, handling, attitude, "Source::KartRacingPro::KRPTelemetryDecoder::decode");
 }
 
 }  // namespace Source::KartRacingPro

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/log/Log.h"
 #include "sources/udp/HoldRequest.h"
 
 namespace Source::RFactor {
@@ -33,11 +34,21 @@ bool RFactorRecordHistory::jumped() const {
     return distanceSquared > 100.0f;
 }
 
-void RFactorRecordHistory::beginOutput(SourceOutput& output) const {
+void RFactorRecordHistory::writeOutput(SourceOutput& output, const core::matrix::GPVector3& trajectory,
+                                       const core::matrix::GPVector3& handling, const core::matrix::GPVector3& attitude,
+                                       const char* location) const {
+    if (!isFinite(trajectory) || !isFinite(handling) || !isFinite(attitude)) {
+        MORVA_LOG_WARNING(location, "Telemetry record corrupt");
+        return;
+    }
     beginValidOutput(output);
     if (jumped()) {
         requestHold(output, 1.0f);
     }
+    output.trajectory = trajectory;
+    output.handling = handling;
+    output.attitude = attitude;
+    output.fx.setZero();
 }
 
 bool RFactorRecordHistory::isFinite(const core::matrix::GPVector3& v) {

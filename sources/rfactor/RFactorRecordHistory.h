@@ -20,10 +20,13 @@ public:
     bool accept(const RFactorTelemetry& record);
     // Whether the vehicle moved more than 10 m between previous() and current().
     bool jumped() const;
-    // Makes output valid, holding the forces for a second after a jump.
-    void beginOutput(SourceOutput& output) const;
-    // A record of non-finite numbers, or a time step small enough to overflow, gives
-    // vectors that must not reach the seat.
+    // A valid output of the three vectors (no effects), holding the forces for a second
+    // after a jump. Vectors that are not finite, from a record of non-finite numbers or a
+    // time step small enough to overflow, never reach the seat: a warning under location
+    // and an invalid tick instead.
+    void writeOutput(SourceOutput& output, const core::matrix::GPVector3& trajectory,
+                     const core::matrix::GPVector3& handling, const core::matrix::GPVector3& attitude,
+                     const char* location) const;
     static bool isFinite(const core::matrix::GPVector3& v);
 
     const RFactorTelemetry& current() const { return currentRecord; }

@@ -1,6 +1,5 @@
 #include "sources/rfactor/RFactorTelemetryDecoder.h"
 
-#include "core/log/Log.h"
 #include "sources/udp/HoldRequest.h"
 
 namespace Source::RFactor {
@@ -33,16 +32,7 @@ void RFactorTelemetryDecoder::decode(const RFactorTelemetry& record, const float
                       (c.rotation[1] - p.rotation[1]) / c.dt);
     const GPVector3 handling = u.cross(lever) * toG;
     const GPVector3 attitude(liveOrientation[3], liveOrientation[5], 1.0f - liveOrientation[4]);
-    if (!RFactorRecordHistory::isFinite(trajectory) || !RFactorRecordHistory::isFinite(handling) ||
-        !RFactorRecordHistory::isFinite(attitude)) {
-        MORVA_LOG_WARNING("Source::RFactor::RFactorTelemetryDecoder::decode", "Telemetry record corrupt");
-        return;
-    }
-    history.beginOutput(output);
-    output.trajectory = trajectory;
-    output.handling = handling;
-    output.attitude = attitude;
-    output.fx.setZero();
+    history.writeOutput(output, trajectory, handling, attitude, "Source::RFactor::RFactorTelemetryDecoder::decode");
 }
 
 }  // namespace Source::RFactor
