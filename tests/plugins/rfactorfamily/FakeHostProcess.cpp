@@ -10,9 +10,7 @@ namespace hostabi {
 FakeHostProcess::FakeHostProcess(const std::string& folder, const std::vector<std::string>& files) : folder(folder) {
     const std::filesystem::path bin(testsupport::executableFolder());
     for (const std::string& name : files) {
-        const std::filesystem::path from =
-            std::filesystem::exists(bin / "testhosts" / name) ? bin / "testhosts" / name : bin / name;
-        std::filesystem::copy_file(from, std::filesystem::path(folder) / name,
+        std::filesystem::copy_file(bin / name, std::filesystem::path(folder) / name,
                                    std::filesystem::copy_options::overwrite_existing);
     }
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};

@@ -7,7 +7,7 @@
 
 namespace hostabi {
 
-// A fake host program and its plug-in, copied from the build's test-host folder into a
+// A fake host program and its plug-in, copied from the tests' folder into a
 // folder of their own (the host's current directory, where the plug-in writes Morva.log)
 // and driven line by line over pipes.
 class FakeHostProcess {
