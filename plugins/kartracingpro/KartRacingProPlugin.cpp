@@ -1,7 +1,7 @@
 #include "plugins/kartracingpro/KartRacingProPlugin.h"
 
 #include "core/util/Clock.h"
-#include "core/records/Publication.h"
+#include "core/records/Publications.h"
 #include "plugins/kartracingpro/KRPHostLayout.h"
 
 namespace Plugin::KartRacingPro {

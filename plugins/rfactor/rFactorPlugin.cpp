@@ -1,6 +1,6 @@
 #include "plugins/rfactor/rFactorPlugin.h"
 
-#include "core/records/Publication.h"
+#include "core/records/Publications.h"
 #include "plugins/rfactor/RFactorHostLayout.h"
 #include "plugins/rfactor/rFactorPluginInfo.h"
 

@@ -1,7 +1,7 @@
 #include "plugins/rfactor2/rFactor2Plugin.h"
 
 #include "core/log/Log.h"
-#include "core/records/Publication.h"
+#include "core/records/Publications.h"
 #include "plugins/rfactor2/RFactor2HostLayout.h"
 
 namespace Plugin::RFactor2 {

@@ -1,13 +1,11 @@
 #include "plugins/rfactorfamily/RFactorRecordPublisher.h"
 
-#include <cstring>
-
 namespace Plugin::RFactorFamily {
 
 RFactorRecordPublisher::RFactorRecordPublisher(const Publication& publication) : publisher(publication) {}
 
 RFactorRecordPublisher::StartResult RFactorRecordPublisher::start(const char* location) {
-    TelemetryPublisher::openLog();
+    TelemetryPublisherBase::openLog();
     if (!publisher.createMapping(location)) {
         publisher.stop();
         return StartResult::SetUpFailed;
@@ -16,7 +14,7 @@ RFactorRecordPublisher::StartResult RFactorRecordPublisher::start(const char* lo
     publish();
     if (!publisher.createMutex(location)) {
         publisher.stop();
-        return StartResult::MutexFailed;
+        return publisher.descriptorFailed() ? StartResult::SetUpFailed : StartResult::MutexFailed;
     }
     return StartResult::Started;
 }
@@ -50,7 +48,7 @@ void RFactorRecordPublisher::update(const HostTelemetryLayout& layout, const uns
 }
 
 void RFactorRecordPublisher::publish() {
-    std::memcpy(publisher.view(), &writer.record(), sizeof(RFactorTelemetry));
+    publisher.publish(writer.record());
 }
 
 }  // namespace Plugin::RFactorFamily

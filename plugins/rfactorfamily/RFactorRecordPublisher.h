@@ -38,7 +38,7 @@ public:
 private:
     void publish();
 
-    TelemetryPublisher publisher;
+    TelemetryPublisher<RFactorTelemetry> publisher;
     RFactorTelemetryWriter writer;
 };
 

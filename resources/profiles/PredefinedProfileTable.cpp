@@ -26,9 +26,11 @@ const std::vector<PredefinedSource>& predefinedSources() {
     static const std::vector<PredefinedSource> table = {
         {Source::SourceId::LFS, defaultPort},
         {Source::SourceId::Condor, condorPort},
+        {Source::SourceId::RFactor, defaultPort},
         {Source::SourceId::Dirt, codemastersPort},
         {Source::SourceId::F1, codemastersPort},
         {Source::SourceId::DCS, defaultPort},
+        {Source::SourceId::KartRacingPro, defaultPort},
         {Source::SourceId::XPlane, defaultPort},
         {Source::SourceId::F12020, codemastersPort},
         {Source::SourceId::IL2, il2Port},

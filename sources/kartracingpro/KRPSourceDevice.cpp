@@ -1,9 +1,8 @@
 #include "sources/kartracingpro/KRPSourceDevice.h"
 
-#include <cstring>
-
-#include "core/records/Publication.h"
+#include "core/records/Publications.h"
 #include "sources/factory/SourceIds.h"
+#include "sources/udp/HoldRequest.h"
 
 namespace Source::KartRacingPro {
 
@@ -17,7 +16,7 @@ KRPSourceDevice::~KRPSourceDevice() {
 }
 
 bool KRPSourceDevice::init(const Profile::SourceProfile_1&) {
-    SharedMemoryReader::writeWaiting(logger);
+    SharedMemoryReaderBase::writeWaiting(logger);
     return true;
 }
 
@@ -39,11 +38,15 @@ bool KRPSourceDevice::getOutput(SourceOutput& output) {
         return false;
     }
     RFactorTelemetry record;
-    std::memcpy(&record, reader.view(), sizeof record);
-    // The tilt and the slide are taken from the orientation as it stands now.
-    float orientation[9];
-    std::memcpy(orientation, reader.view() + offsetof(RFactorTelemetry, orientation), sizeof orientation);
-    decoder.decode(record, orientation, output);
+    if (!reader.read(record)) {
+        // Nothing published since the plug-in's start or last reset.
+        beginOutput(output);
+        return true;
+    }
+    // Read again after the copy: the orientation as it stands in the shared record now.
+    RFactorTelemetry now = record;
+    reader.read(now);
+    decoder.decode(record, now.orientation, output);
     return true;
 }
 

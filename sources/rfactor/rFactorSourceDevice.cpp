@@ -1,10 +1,9 @@
 #include "sources/rfactor/rFactorSourceDevice.h"
 
-#include <cstring>
-
 #include "core/log/Log.h"
-#include "core/records/Publication.h"
+#include "core/records/Publications.h"
 #include "sources/factory/SourceIds.h"
+#include "sources/udp/HoldRequest.h"
 
 namespace Source::RFactor {
 
@@ -16,7 +15,7 @@ rFactorSourceDevice::~rFactorSourceDevice() {
 }
 
 bool rFactorSourceDevice::init(const Profile::SourceProfile_1&) {
-    SharedMemoryReader::writeWaiting(logger);
+    SharedMemoryReaderBase::writeWaiting(logger);
     return true;
 }
 
@@ -36,15 +35,19 @@ bool rFactorSourceDevice::isConnected() const {
 bool rFactorSourceDevice::getOutput(SourceOutput& output) {
     if (!reader.isAlive(logger)) {
         MORVA_LOG_WARNING("Source::RFactor::rFactorSourceDevice::getOutput",
-                          " Simulation lost. Waiting for simulation to (re)start." << reader.lastWait());
+                          " Simulation lost. Waiting for simulation to (re)start." << reader.lastWaitResult());
         return false;
     }
     RFactorTelemetry record;
-    std::memcpy(&record, reader.view(), sizeof record);
-    // The tilt is taken from the record as it stands now, not from the copy.
-    float orientation[9];
-    std::memcpy(orientation, reader.view() + offsetof(RFactorTelemetry, orientation), sizeof orientation);
-    decoder.decode(record, orientation, output);
+    if (!reader.read(record)) {
+        // Nothing published since the plug-in's start or last reset.
+        beginOutput(output);
+        return true;
+    }
+    // Read again after the copy: the orientation as it stands in the shared record now.
+    RFactorTelemetry now = record;
+    reader.read(now);
+    decoder.decode(record, now.orientation, output);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/RFactorTelemetry.h"
 #include "sources/interface/SourceDevice.h"
 #include "sources/rfactor/RFactorTelemetryDecoder.h"
 #include "sources/sharedmemory/SharedMemoryReader.h"
@@ -23,7 +24,7 @@ public:
     bool getOutput(SourceOutput& output) override;
 
 private:
-    SharedMemoryReader reader;
+    SharedMemoryReader<RFactorTelemetry> reader;
     RFactorTelemetryDecoder decoder;
 };
 

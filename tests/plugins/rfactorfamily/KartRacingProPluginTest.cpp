@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/records/Publications.h"
 #include "tests/plugins/rfactorfamily/FakeHostProcess.h"
 #include "tests/plugins/rfactorfamily/PublishedRecord.h"
 #include "tests/support/TempFolder.h"

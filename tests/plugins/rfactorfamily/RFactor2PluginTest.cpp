@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "core/records/Publications.h"
 #include "tests/plugins/rfactorfamily/FakeHostProcess.h"
 #include "tests/plugins/rfactorfamily/HostSlotTable.h"
 #include "tests/plugins/rfactorfamily/PublishedRecord.h"

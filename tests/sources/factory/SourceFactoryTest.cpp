@@ -13,7 +13,9 @@
 #include "sources/factory/SourceFactory.h"
 #include "sources/il2/IL2SourceDevice.h"
 #include "sources/kartkraft/KKSourceDevice.h"
+#include "sources/kartracingpro/KRPSourceDevice.h"
 #include "sources/lfs/LFSSourceDevice.h"
+#include "sources/rfactor/rFactorSourceDevice.h"
 #include "sources/xplane/XPlaneSourceDevice2.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 
@@ -116,9 +118,11 @@ const struct {
 } builtSources[] = {
     {SourceId::LFS, &is<LFS::LFSSourceDevice>},
     {SourceId::Condor, &is<Condor::CondorSourceDevice>},
+    {SourceId::RFactor, &is<RFactor::rFactorSourceDevice>},
     {SourceId::Dirt, &is<CodeMasters::DirtSourceDevice>},
     {SourceId::F1, &is<CodeMasters::F1SourceDevice>},
     {SourceId::DCS, &is<DCS::DCSSourceDevice>},
+    {SourceId::KartRacingPro, &is<KartRacingPro::KRPSourceDevice>},
     {SourceId::XPlane, &is<XPlane::XPlaneSourceDevice2>},
     {SourceId::F12020, &is<CodeMasters::F12020SourceDevice>},
     {SourceId::IL2, &is<IL2::IL2SourceDevice>},

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/records/Publication.h"
+#include "core/records/Publications.h"
 #include "engine/profile/SourceProfile_1.h"
 #include "sources/kartracingpro/KRPSourceDevice.h"
 #include "sources/rfactor/rFactorSourceDevice.h"
