@@ -1,30 +1,22 @@
 #pragma once
 
-#include "core/records/RFactorTelemetry.h"
-#include "sources/interface/SourceDevice.h"
+#include "sources/rfactor/RFactorRecordSourceDevice.h"
 #include "sources/rfactor/RFactorTelemetryDecoder.h"
-#include "sources/sharedmemory/SharedMemoryReader.h"
 
 namespace Source::RFactor {
 
 // The source of rFactor, rFactor 2 and the games on their engines (source id 5): the record
 // that the rFactor plug-ins publish in shared memory, read once per tick.
-class rFactorSourceDevice : public SourceDevice {
+class rFactorSourceDevice : public RFactorRecordSourceDevice {
 public:
     explicit rFactorSourceDevice(SourceDeviceLogger* logger);
-    // Closes what a connect opened, also without a disconnect: a reader handle left open
-    // would keep every later start of the plug-in out.
-    ~rFactorSourceDevice() override;
-
-    bool init(const Profile::SourceProfile_1& profile) override;
-    // A new history: the next new record only primes the source.
-    bool connect() override;
-    void disconnect() override;
-    bool isConnected() const override;
-    bool getOutput(SourceOutput& output) override;
 
 private:
-    SharedMemoryReader<RFactorTelemetry> reader;
+    void resetHistory() override;
+    void decode(const RFactorTelemetry& record, const float (&liveOrientation)[9], SourceOutput& output) override;
+    // Also a warning in the program log, with the wait's result.
+    void lost(unsigned long wait) override;
+
     RFactorTelemetryDecoder decoder;
 };
 
