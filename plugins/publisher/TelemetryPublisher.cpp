@@ -69,6 +69,7 @@ bool TelemetryPublisherBase::createMapping(const char* location) {
 
 bool TelemetryPublisherBase::createMutex(const char* location) {
     PSECURITY_DESCRIPTOR descriptor = createMutexSecurityDescriptor();
+    lastDescriptorFailed = descriptor == nullptr;
     if (descriptor == nullptr) {
         MORVA_LOG_WARNING(location, "Error: Unable to create security descriptor");
         return false;

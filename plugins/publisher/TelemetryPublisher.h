@@ -27,6 +27,9 @@ public:
     // Creates and takes the liveness mutex by the publication's variant and makes the
     // publisher active. False, with the mutex released and closed, on failure.
     bool createMutex(const char* location);
+    // Whether the last createMutex failed already at the mutex's security descriptor, not
+    // at the mutex itself.
+    bool descriptorFailed() const { return lastDescriptorFailed; }
     // Releases everything a start created: the view, the mapping, and the mutex (released
     // once when held, then closed). Also the clean-up of a failed start.
     void stop();
@@ -50,6 +53,7 @@ private:
     core::memory::KernelHandle mutex;
     bool mutexHeld = false;
     bool active = false;
+    bool lastDescriptorFailed = false;
 };
 
 // The publishing side of one telemetry record: a named file mapping holding exactly one

@@ -15,8 +15,10 @@
 #include "sources/il2/IL2SourceDevice.h"
 #include "sources/iracing/IRacingSourceDevice2.h"
 #include "sources/kartkraft/KKSourceDevice.h"
+#include "sources/kartracingpro/KRPSourceDevice.h"
 #include "sources/lfs/LFSSourceDevice.h"
 #include "sources/pcars/PCarsSourceDevice.h"
+#include "sources/rfactor/rFactorSourceDevice.h"
 #include "sources/rrre/RRRE_SourceDevice.h"
 #include "sources/simbin/GTR2_GTL_BMW_SourceDevice.h"
 #include "sources/simbin/RACE07_GTREVO_RR_STCC_SourceDevice.h"
@@ -124,11 +126,13 @@ const struct {
     {SourceId::Condor, &is<Condor::CondorSourceDevice>},
     {SourceId::Race07, &is<Simbin::RACE07_GTREVO_RR_STCC_SourceDevice>},
     {SourceId::GTR2, &is<Simbin::GTR2_GTL_BMW_SourceDevice>},
+    {SourceId::RFactor, &is<RFactor::rFactorSourceDevice>},
     {SourceId::IRacing, &is<IRacing::IRacingSourceDevice2>},
     {SourceId::Dirt, &is<CodeMasters::DirtSourceDevice>},
     {SourceId::F1, &is<CodeMasters::F1SourceDevice>},
     {SourceId::PCars, &is<PCars::PCarsSourceDevice>},
     {SourceId::DCS, &is<DCS::DCSSourceDevice>},
+    {SourceId::KartRacingPro, &is<KartRacingPro::KRPSourceDevice>},
     {SourceId::XPlane, &is<XPlane::XPlaneSourceDevice2>},
     {SourceId::Falcon, &is<Falcon::FalconSourceDevice>},
     {SourceId::RRRE, &is<RRRE::RRRE_SourceDevice>},

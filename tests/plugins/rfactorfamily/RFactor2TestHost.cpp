@@ -1,0 +1,97 @@
+// A stand-in for rFactor 2: loads MorvaRFactor2Plugin64.dll beside it and drives it as the
+// host does, through the three identity exports, CreatePluginObject, the vtable behind the
+// returned pointer and DestroyPluginObject. One command a line on standard input:
+//
+//   identity             name|type|version
+//   create               creates the object and writes the host's marker into it
+//   marker               the pointer the host wrote, as the object holds it now
+//   slot N [INT]         calls slot N by the slot table with zeroed structures
+//   telemetry V0 .. V21  UpdateTelemetry with doubles at the structure's offsets: delta
+//                        time, position, velocity, acceleration, 9 orientation, rotation
+//   error TEXT           Error with the text
+//   destroy              DestroyPluginObject
+//   quit
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "tests/plugins/rfactorfamily/HostProgram.h"
+#include "tests/plugins/rfactorfamily/SlotCaller.h"
+
+namespace {
+
+using NameFunction = const char* (*)();
+using NumberFunction = int (*)();
+using CreateFunction = void* (*)();
+using DestroyFunction = void (*)(void*);
+
+constexpr std::uintptr_t marker = 0x1234ABCD;
+
+// Room for every structure the host passes; a plug-in reads only what it knows.
+alignas(16) unsigned char zeroed[8192];
+
+}  // namespace
+
+int main() {
+    hostabi::HostProgram host;
+    if (!host.load(L"MorvaRFactor2Plugin64.dll")) {
+        return 2;
+    }
+    auto name = reinterpret_cast<NameFunction>(host.entry("GetPluginName"));
+    auto type = reinterpret_cast<NumberFunction>(host.entry("GetPluginType"));
+    auto version = reinterpret_cast<NumberFunction>(host.entry("GetPluginVersion"));
+    auto create = reinterpret_cast<CreateFunction>(host.entry("CreatePluginObject"));
+    auto destroy = reinterpret_cast<DestroyFunction>(host.entry("DestroyPluginObject"));
+    if (!name || !type || !version || !create || !destroy) {
+        return 3;
+    }
+    void* base = nullptr;
+    // The interface's vtable pointer sits one pointer before the plug-in-object part.
+    auto object = [&] { return static_cast<unsigned char*>(base) - sizeof(void*); };
+    return host.run([&](const std::string& command, std::istringstream& words, std::ostream& reply) {
+        hostabi::SlotCall call;
+        call.pointer = zeroed;
+        call.secondPointer = zeroed + 4096;
+        if (command == "identity") {
+            reply << name() << '|' << type() << '|' << version();
+        } else if (command == "create") {
+            base = create();
+            std::memcpy(base, &marker, sizeof marker);
+            reply << (base != nullptr ? "created" : "null");
+        } else if (command == "marker") {
+            std::uintptr_t held = 0;
+            std::memcpy(&held, base, sizeof held);
+            reply << (held == marker ? "marker kept" : "marker lost");
+        } else if (command == "slot") {
+            int index = -1;
+            words >> index >> call.integer;
+            call.number = 0.01;
+            reply << "slot " << index << ' ' << hostabi::callSlot(object(), hostabi::internalsPluginV06[index], call);
+        } else if (command == "telemetry") {
+            std::vector<unsigned char> info(2048, 0);
+            const std::size_t offsets[] = {4,   160, 168, 176, 184, 192, 200, 208, 216, 224, 232,
+                                           240, 248, 256, 264, 272, 280, 288, 296, 304, 312, 320};
+            for (std::size_t offset : offsets) {
+                double value = 0.0;
+                words >> value;
+                std::memcpy(info.data() + offset, &value, sizeof value);
+            }
+            call.pointer = info.data();
+            hostabi::callSlot(object(), hostabi::internalsPluginV06[12], call);
+            reply << "ok";
+        } else if (command == "error") {
+            std::string text;
+            std::getline(words >> std::ws, text);
+            call.pointer = text.data();
+            hostabi::callSlot(object(), hostabi::internalsPluginV06[22], call);
+            reply << "ok";
+        } else if (command == "destroy") {
+            destroy(base);
+            base = nullptr;
+            reply << "destroyed";
+        } else {
+            reply << "unknown " << command;
+        }
+    });
+}

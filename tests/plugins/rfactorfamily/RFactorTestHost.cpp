@@ -1,0 +1,101 @@
+// A stand-in for rFactor: loads the 64-bit test build of the rFactor plug-in beside it and
+// drives it as the host does, through its exports, the description object of
+// GetPluginObjectInfo(0) and the vtable of the object that the description creates. One
+// command a line on standard input:
+//
+//   identity             name|version|object count|whether index 1 has a description
+//   info N               calls slot N of the description (strings and numbers)
+//   create               the description's Create
+//   slot N [INT]         calls slot N of the object by the slot table, zeroed structures
+//   telemetry V0 .. V21  the extended UpdateTelemetry with floats at the structure's
+//                        offsets: delta time, position, velocity, acceleration, the three
+//                        orientation rows, rotation
+//   delete               the host's delete: slot 0 with flags 1
+//   quit
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "tests/plugins/rfactorfamily/HostProgram.h"
+#include "tests/plugins/rfactorfamily/SlotCaller.h"
+
+namespace {
+
+using NameFunction = const char* (*)();
+using NumberFunction = unsigned int (*)();
+using InfoFunction = void* (*)(unsigned int);
+
+alignas(16) unsigned char zeroed[8192];
+
+}  // namespace
+
+int main() {
+    hostabi::HostProgram host;
+    if (!host.load(L"MorvaRFactorPlugin64Test.dll")) {
+        return 2;
+    }
+    auto name = reinterpret_cast<NameFunction>(host.entry("GetPluginName"));
+    auto version = reinterpret_cast<NumberFunction>(host.entry("GetPluginVersion"));
+    auto count = reinterpret_cast<NumberFunction>(host.entry("GetPluginObjectCount"));
+    auto infoOf = reinterpret_cast<InfoFunction>(host.entry("GetPluginObjectInfo"));
+    if (!name || !version || !count || !infoOf) {
+        return 3;
+    }
+    void* info = infoOf(0);
+    void* object = nullptr;
+    return host.run([&](const std::string& command, std::istringstream& words, std::ostream& reply) {
+        hostabi::SlotCall call;
+        call.pointer = zeroed;
+        call.secondPointer = zeroed + 4096;
+        if (command == "identity") {
+            reply << name() << '|' << version() << '|' << count() << '|' << (infoOf(1) == nullptr ? "none" : "some");
+        } else if (command == "info") {
+            int index = -1;
+            words >> index;
+            const hostabi::Slot& slot = hostabi::pluginObjectInfo[index];
+            const std::uint64_t result = hostabi::callSlot(info, slot, call);
+            if (slot.returns == hostabi::Returns::Pointer && index != 0 && index != 7) {
+                reply << reinterpret_cast<const char*>(static_cast<std::uintptr_t>(result));
+            } else {
+                reply << result;
+            }
+        } else if (command == "create") {
+            object = reinterpret_cast<void*>(
+                static_cast<std::uintptr_t>(hostabi::callSlot(info, hostabi::pluginObjectInfo[7], call)));
+            reply << (object != nullptr ? "created" : "null");
+        } else if (command == "slot") {
+            int index = -1;
+            words >> index >> call.integer;
+            call.single = 0.01f;
+            const std::uint64_t result = hostabi::callSlot(object, hostabi::internalsPluginV3[index], call);
+            if (index == 2) {
+                reply << "slot 2 "
+                      << (reinterpret_cast<void*>(static_cast<std::uintptr_t>(result)) == info ? "the description"
+                                                                                               : "another object");
+            } else {
+                reply << "slot " << index << ' ' << result;
+            }
+        } else if (command == "telemetry") {
+            std::vector<unsigned char> telemetry(1024, 0);
+            const std::size_t starts[] = {0, 140, 152, 164, 176, 188, 200, 212};
+            for (std::size_t i = 0; i < 8; ++i) {
+                for (std::size_t k = 0; k < (i == 0 ? 1u : 3u); ++k) {
+                    float value = 0.0f;
+                    words >> value;
+                    std::memcpy(telemetry.data() + starts[i] + 4 * k, &value, sizeof value);
+                }
+            }
+            call.pointer = telemetry.data();
+            hostabi::callSlot(object, hostabi::internalsPluginV3[24], call);
+            reply << "ok";
+        } else if (command == "delete") {
+            call.flags = 1;
+            hostabi::callSlot(object, hostabi::internalsPluginV3[0], call);
+            object = nullptr;
+            reply << "deleted";
+        } else {
+            reply << "unknown " << command;
+        }
+    });
+}
