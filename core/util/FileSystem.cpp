@@ -1,21 +1,29 @@
 #include "core/util/FileSystem.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace core::util {
 
 bool readFileContents(const std::wstring& path, std::string& contents) {
+    return readFileContents(path, contents, std::numeric_limits<std::size_t>::max()) == FileReadResult::ok;
+}
+
+FileReadResult readFileContents(const std::wstring& path, std::string& contents, std::size_t maxBytes) {
     FILE* file = detail::openFile(path, false);
     if (file == nullptr) {
-        return false;
+        return FileReadResult::openFailed;
     }
     contents.clear();
     char chunk[16384];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+    while (contents.size() < maxBytes &&
+           (got = std::fread(chunk, 1, std::min(sizeof(chunk), maxBytes - contents.size()), file)) > 0) {
         contents.append(chunk, got);
     }
     const bool good = std::ferror(file) == 0;
     std::fclose(file);
-    return good;
+    return good ? FileReadResult::ok : FileReadResult::readFailed;
 }
 
 FileWriteResult replaceFileContents(const std::wstring& path, const std::string& contents) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ std::wstring makeAbsolutePath(const std::wstring& path);
 bool isExistingFile(const std::wstring& path);
 // Reads the whole file; false when it cannot be opened or read.
 bool readFileContents(const std::wstring& path, std::string& contents);
+enum class FileReadResult { ok, openFailed, readFailed };
+// Reads the file, but never more than its first maxBytes bytes.
+FileReadResult readFileContents(const std::wstring& path, std::string& contents, std::size_t maxBytes);
 
 // Makes the folder, whose parent must exist; true when it is a folder afterwards.
 bool makeFolder(const std::wstring& path);

@@ -197,3 +197,18 @@ TEST(FileUtil, ReplacingAFileKeepsTheOldOneOnFailure) {
     EXPECT_EQ(replaceFileContents(wide(temp.path()) + L"\\missing\\x.txt", "x"), FileWriteResult::openFailed);
     EXPECT_FALSE(readFileContents(wide(temp.path()) + L"\\missing\\x.txt", contents));
 }
+
+TEST(FileUtil, ReadingWithALimitTakesOnlyTheFirstBytes) {
+    testsupport::TempFolder temp;
+    const std::string native = temp.file("long.bin");
+    std::ofstream(native, std::ios::binary) << std::string(40000, 'x') << "tail";
+    const std::wstring path = wide(native);
+    std::string contents = "old";
+    EXPECT_EQ(readFileContents(path, contents, 16390), FileReadResult::ok);
+    EXPECT_EQ(contents, std::string(16390, 'x'));
+    EXPECT_EQ(readFileContents(path, contents, 0), FileReadResult::ok);
+    EXPECT_EQ(contents, "");
+    EXPECT_EQ(readFileContents(path, contents, 50000), FileReadResult::ok);
+    EXPECT_EQ(contents.size(), 40004u);
+    EXPECT_EQ(readFileContents(wide(temp.file("missing.bin")), contents, 10), FileReadResult::openFailed);
+}
