@@ -15,8 +15,18 @@ constexpr unsigned char commandGetDeviceInfo = 0xFE;
 constexpr unsigned char commandSetForce = 0xB1;
 constexpr unsigned char commandSetDutyCycles = 0xB2;
 constexpr unsigned char commandRestart = 0xFF;
+constexpr unsigned char commandErase = 0xA1;
+constexpr unsigned char commandProgram = 0xA2;
 
 constexpr DWORD commandTimeout = 100;
+constexpr DWORD eraseSendTimeout = 5000;
+constexpr DWORD eraseReceiveTimeout = 10000;
+constexpr DWORD programTimeout = 1000;
+// Bytes 4-7 of a PROGRAM DEVICE report hold the address, byte 8 the count, then the data.
+constexpr int programAddressOffset = 4;
+constexpr int programCountOffset = 8;
+constexpr int programDataOffset = 9;
+static_assert(programDataOffset + ROMFileLine::maximumDataCount == DeviceReport::size, "a full line fills the report");
 
 DeviceInfo virtualDeviceInfo() {
     DeviceInfo info = DeviceInfo::resetValue();
@@ -192,6 +202,77 @@ bool MorvaDevice::restartDevice(std::uint8_t mode) {
         return false;
     }
     disconnect();
+    return true;
+}
+
+bool MorvaDevice::updateFirmware(const ROMFileStruct& rom, core::util::TaskInProgress& task) {
+    core::thread::CriticalSectionLock guard(&lock);
+    if (virtualDevice) {
+        return true;
+    }
+    if (!hidDevice->isConnected() || deviceInfo.mode != DEVICE_MODE_BOOTLOADER) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Device not connected or not in BL mode");
+        return false;
+    }
+    task.sendMessage(L"Erasing device...");
+    outputReport.bytes[1] = commandErase;
+    if (!sendReport(eraseSendTimeout)) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error sending ERASE DEVICE command");
+        return false;
+    }
+    if (!receiveReport(eraseReceiveTimeout)) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error receiving ERASE DEVICE answer");
+        return false;
+    }
+    if (inputReport.bytes[1] != commandErase) {
+        MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error unexpected ERASE DEVICE answer");
+        return false;
+    }
+    task.sendMessage(L"Device Erased");
+    task.setProgress(25);
+    task.sendMessage(L"Programming Device...");
+
+    const std::size_t lineCount = rom.lines.size();
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const ROMFileLine& line = rom.lines[i];
+        outputReport.bytes[1] = commandProgram;
+        for (int byte = 0; byte < 4; ++byte) {
+            outputReport.bytes[programAddressOffset + byte] = static_cast<unsigned char>(line.address >> (8 * byte));
+        }
+        if (line.address < ROMFileLine::minimumAddress) {
+            MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error address range error: " << line.address);
+            return false;
+        }
+        const std::size_t count = line.data.size();
+        outputReport.bytes[programCountOffset] = static_cast<unsigned char>(count);
+        // The count is checked before any data goes into the report.
+        if (count > ROMFileLine::maximumDataCount) {
+            MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware",
+                              "Error too much data for command: " << count << " in line: " << i);
+            return false;
+        }
+        if (count > 0) {
+            std::memcpy(&outputReport.bytes[programDataOffset], line.data.data(), count);
+        }
+        if (!sendReport(programTimeout)) {
+            MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error sending PROGRAM DEVICE command");
+            return false;
+        }
+        if (!receiveReport(programTimeout)) {
+            MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error receiving PROGRAM DEVICE answer");
+            return false;
+        }
+        if (inputReport.bytes[1] != commandProgram) {
+            MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error unexpected PROGRAM DEVICE answer");
+            return false;
+        }
+        if (inputReport.bytes[2] != line.checksum) {
+            MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error wrong checksum in line: " << i);
+            return false;
+        }
+        const float done = 75.0f * static_cast<float>(i + 1) / static_cast<float>(lineCount);
+        task.setProgress(25 + static_cast<int>(done));
+    }
     return true;
 }
 

@@ -6,8 +6,10 @@
 
 #include "core/hid/HIDDevice.h"
 #include "core/util/SharedPointer.h"
+#include "core/util/TaskInProgress.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/DeviceReport.h"
+#include "engine/firmware/ROMFileStruct.h"
 
 namespace Morva {
 
@@ -38,6 +40,10 @@ public:
     bool setDutyCycles(std::int16_t first, std::int16_t second);
     // Asks the seat to start its boot loader (1) or firmware (2); disconnects on success.
     bool restartDevice(std::uint8_t mode);
+    // Erases the seat's program memory and writes the ROM's lines in file order, reporting
+    // to the task (25 after the erase, 100 after the last line). Needs the boot loader
+    // (mode 1); the first failure ends it and leaves the seat in its boot loader.
+    bool updateFirmware(const ROMFileStruct& rom, core::util::TaskInProgress& task);
 
     bool isVirtual() const { return virtualDevice; }
     // The words of the last setForce, stored even when its send failed.

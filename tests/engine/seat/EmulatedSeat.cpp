@@ -97,6 +97,37 @@ void EmulatedSeat::corruptNextChecksum() {
     corruptChecksum = true;
 }
 
+void EmulatedSeat::setReplyCode(std::uint8_t command, std::uint8_t code) {
+    std::lock_guard<std::mutex> guard(mutex);
+    replyCodes[command] = code;
+}
+
+void EmulatedSeat::setUnanswered(std::uint8_t command, bool isUnanswered) {
+    std::lock_guard<std::mutex> guard(mutex);
+    if (isUnanswered) {
+        unanswered.insert(command);
+    } else {
+        unanswered.erase(command);
+    }
+}
+
+void EmulatedSeat::setCommandWriteError(std::uint8_t command, DWORD error) {
+    std::lock_guard<std::mutex> guard(mutex);
+    commandWriteErrors[command] = error;
+}
+
+void EmulatedSeat::holdRepliesAfter(int replies) {
+    std::lock_guard<std::mutex> guard(mutex);
+    repliesBeforeHold = replies;
+}
+
+void EmulatedSeat::releaseReplies() {
+    std::lock_guard<std::mutex> guard(mutex);
+    repliesBeforeHold = -1;
+    holding = false;
+    deliverReplies();
+}
+
 void EmulatedSeat::unplug() {
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -258,6 +289,11 @@ BOOL EmulatedSeat::writeFile(HANDLE handle, const void* buffer, DWORD length, OV
     }
     Report report = {};
     std::memcpy(report.data(), buffer, length < report.size() ? length : report.size());
+    const auto refused = commandWriteErrors.find(report[1]);
+    if (refused != commandWriteErrors.end() && refused->second != 0) {
+        SetLastError(refused->second);
+        return FALSE;
+    }
     written.push_back(report);
     writtenAt.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     if (writesHang) {
@@ -279,7 +315,7 @@ void EmulatedSeat::answer(const Report& request) {
             reply[2] = currentMode;
             std::memcpy(&reply[3], hardwareVersion.data(), 3);
             std::memcpy(&reply[6], firmwareVersion.data(), 3);
-            queueReply(reply);
+            sendReply(request[1], reply);
             break;
         case setForce:
         case setDutyCycles:
@@ -288,7 +324,7 @@ void EmulatedSeat::answer(const Report& request) {
             if (currentMode == 1) {
                 memory.clear();
                 erased = true;
-                queueReply(reply);
+                sendReply(request[1], reply);
             }
             break;
         case programDevice:
@@ -303,7 +339,7 @@ void EmulatedSeat::answer(const Report& request) {
                     reply[2] = static_cast<unsigned char>(reply[2] + 1);
                     corruptChecksum = false;
                 }
-                queueReply(reply);
+                sendReply(request[1], reply);
             }
             break;
         case restart:
@@ -319,16 +355,34 @@ void EmulatedSeat::answer(const Report& request) {
     }
 }
 
+void EmulatedSeat::sendReply(std::uint8_t command, Report answer) {
+    if (unanswered.count(command) != 0) {
+        return;
+    }
+    // GET DEVICE INFO keeps its own code setting.
+    const auto code = replyCodes.find(command);
+    if (command != getDeviceInfo && code != replyCodes.end()) {
+        answer[1] = code->second;
+    }
+    queueReply(answer);
+}
+
 void EmulatedSeat::queueReply(const Report& reply) {
     if (silent) {
         return;
+    }
+    if (repliesBeforeHold == 0) {
+        holding = true;
+        repliesBeforeHold = -1;
+    } else if (repliesBeforeHold > 0) {
+        --repliesBeforeHold;
     }
     replies.push_back(reply);
     deliverReplies();
 }
 
 void EmulatedSeat::deliverReplies() {
-    if (pendingRead.overlapped == nullptr || replies.empty()) {
+    if (holding || pendingRead.overlapped == nullptr || replies.empty()) {
         return;
     }
     const Report& reply = replies.front();

@@ -53,6 +53,16 @@ public:
     static std::uint8_t lineChecksum(std::uint32_t address, const std::vector<std::uint8_t>& data);
     // Makes the next PROGRAM DEVICE answer carry a wrong checksum.
     void corruptNextChecksum();
+    // The command code the reply to command carries (normally command itself).
+    void setReplyCode(std::uint8_t command, std::uint8_t code);
+    // The seat answers command with nothing (false: as usual again).
+    void setUnanswered(std::uint8_t command, bool unanswered);
+    // Writes of command are refused at once with this error (0: accepted).
+    void setCommandWriteError(std::uint8_t command, DWORD error);
+    // After this many more replies, the seat keeps every further reply back until
+    // releaseReplies, as a busy boot loader would.
+    void holdRepliesAfter(int replies);
+    void releaseReplies();
 
     // Pulls the cable: pending transfers end, open handles die and the HID manager gets
     // the removal notice for the seat's path. plugIn puts the seat back.
@@ -98,6 +108,8 @@ private:
     HANDLE newHandle();
     bool isLive(HANDLE handle) const;
     void answer(const Report& request);
+    // Queues the answer to command as the scripted replies allow.
+    void sendReply(std::uint8_t command, Report answer);
     void queueReply(const Report& reply);
     void deliverReplies();
     void endPending(PendingTransfer& pending);
@@ -121,6 +133,11 @@ private:
     int absentSearchesLeft = 0;
     DWORD openFailureAccess = 0;
     bool corruptChecksum = false;
+    std::map<std::uint8_t, std::uint8_t> replyCodes;
+    std::set<std::uint8_t> unanswered;
+    std::map<std::uint8_t, DWORD> commandWriteErrors;
+    int repliesBeforeHold = -1;
+    bool holding = false;
     bool erased = false;
     std::map<std::uint32_t, std::vector<std::uint8_t>> memory;
 
