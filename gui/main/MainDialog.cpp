@@ -1,10 +1,12 @@
 #include "gui/main/MainDialog.h"
 
+#include <commdlg.h>
 #include <shellapi.h>
 
 #include "core/log/Log.h"
 #include "core/thread/CriticalSectionLock.h"
 #include "engine/device/MorvaDevice.h"
+#include "engine/firmware/ROMFileStruct.h"
 #include "gui/main/ListBoxMessageTarget.h"
 #include "gui/main/SeatCommandTexts.h"
 #include "gui/profiles/ProfileFolders.h"
@@ -535,7 +537,57 @@ void MainDialog::OnTest() {
 
 void MainDialog::OnUpdateFirmware() {
     BusyScope busyScope(busy);
-    messageBox(L"Firmware update is not available in this version.", MB_ICONINFORMATION);
+    if (messageBox(L"Do you really want to update Morva Firmware?", MB_ICONQUESTION | MB_YESNO) != IDYES) {
+        return;
+    }
+    Morva::MorvaDevice device(false);
+    if (!device.connect()) {
+        MORVA_LOG_WARNING("GUI::MainDialog::OnUpdateFirmware", "Morva not connected");
+        messageBox(L"Can not connect Morva device. Please check USB cable.", MB_ICONERROR);
+        return;
+    }
+    wchar_t path[260] = {};
+    OPENFILENAMEW chooser{};
+    chooser.lStructSize = sizeof(chooser);
+    chooser.hwndOwner = GetHwnd();
+    chooser.lpstrFilter = L"ROM file (*.rom)\0*.rom\0";
+    chooser.nFilterIndex = 1;
+    chooser.lpstrFile = path;
+    chooser.nMaxFile = 260;
+    chooser.lpstrTitle = L"Choose ROM File";
+    chooser.lpstrDefExt = L"rom";
+    chooser.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&chooser)) {
+        return;
+    }
+    // Not every dialog reports another extension itself (Wine's does not): the name is
+    // checked too. A ROM the boot loader could not take (no lines, a line below its first
+    // address or too long) is refused here, before the seat is erased for it.
+    Morva::ROMFileStruct rom;
+    if ((chooser.Flags & OFN_EXTENSIONDIFFERENT) != 0 || hasExtensionOtherThanRom(path) ||
+        !Morva::ROMFileStruct::parseROMFile(path, rom) || !rom.isProgrammable()) {
+        MORVA_LOG_WARNING("GUI::MainDialog::OnUpdateFirmware", "Not valid firmware");
+        messageBox(L"This file is not a valid firmware.", MB_ICONERROR);
+        return;
+    }
+    if (rom.vendorId != Morva::MorvaDevice::vendorId || rom.productId != Morva::MorvaDevice::productId) {
+        MORVA_LOG_WARNING("GUI::MainDialog::OnUpdateFirmware", "Wrong USB ids");
+        messageBox(L"This firmware is not intended for your Morva device.", MB_ICONERROR);
+        return;
+    }
+    const std::wstring question = buildFirmwareConfirmationText(rom.version, device.getDeviceInfo().firmwareVersion);
+    if (messageBox(question.c_str(), MB_ICONQUESTION | MB_YESNO, L"Confirm Firmware Update") != IDYES) {
+        return;
+    }
+    FirmwareUpdateDialog update(GetHwnd(), device, rom, firmwareThreadStarter);
+    update.DoModal(GetHwnd());
+    update.join();
+    if (update.hasSucceeded()) {
+        messageBox(L"Firmware update succeeded.", MB_ICONINFORMATION);
+    } else {
+        MORVA_LOG_WARNING("GUI::MainDialog::OnUpdateFirmware", "Firmware update failed");
+        messageBox(L"Firmware update failed.", MB_ICONERROR);
+    }
 }
 
 // --- profile folders ---

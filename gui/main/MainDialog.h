@@ -16,6 +16,7 @@
 #include "engine/profile/MorvaProfile_2.h"
 #include "engine/profile/SourceProfile_1.h"
 #include "gui/main/DisplayForcesDialog.h"
+#include "gui/main/FirmwareUpdateDialog.h"
 #include "gui/main/MessageLineQueue.h"
 #include "gui/profiles/MorvaProfileCombobox.h"
 #include "gui/profiles/SourceCombobox.h"
@@ -98,6 +99,10 @@ public:
     using ThreadStarter = std::function<bool(Dispatcher::DispatcherThread&)>;
     static bool startTimeCritical(Dispatcher::DispatcherThread& thread);
     void setThreadStarter(ThreadStarter starter) { threadStarter = std::move(starter); }
+    // Starts the firmware update's thread; tests put their own in place.
+    void setFirmwareThreadStarter(FirmwareUpdateDialog::ThreadStarter starter) {
+        firmwareThreadStarter = std::move(starter);
+    }
 
     bool isRunning() const { return running.load(); }
     bool isBusy() const { return busy.load(); }
@@ -156,6 +161,7 @@ private:
     MessageLineQueue lineQueue;
     std::atomic<bool> busy;
     ThreadStarter threadStarter;
+    FirmwareUpdateDialog::ThreadStarter firmwareThreadStarter = &FirmwareUpdateDialog::startThread;
     bool start;
     bool virtualSeat;
 };

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "core/util/StringConversion.h"
 #include "resources/manager/ResourceIds.h"
+#include "tests/engine/firmware/RomBuilder.h"
+#include "tests/engine/seat/EmulatedSeat.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/harness/Screenshot.h"
+#include "tests/gui/main/FirmwareUpdateDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -37,6 +45,46 @@ TEST(MainProgramScreenshots, RestRunAndForces) {
 
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
     ASSERT_TRUE(program.waitStopped());
+}
+
+// The firmware update dialog half-way through programming: the emulated seat holds back
+// its answer to the third of four lines while the picture is taken.
+TEST(MainProgramScreenshots, FirmwareUpdate) {
+    guitest::GdiPlusSession gdiplus;
+    const std::wstring folder = guitest::screenshotFolder();
+    testsupport::EmulatedSeat seat;
+    seat.install();
+    seat.setMode(1);
+    seat.setVersions({1, 0, 0}, {2, 0, 3});
+    testsupport::TempFolder temp;
+    romtest::RomBuilder rom;
+    rom.version(2, 1, 0);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const std::vector<std::uint8_t> data(56, static_cast<std::uint8_t>(i));
+        rom.line(0x1000 + 56 * i, data, testsupport::EmulatedSeat::lineChecksum(0x1000 + 56 * i, data));
+    }
+    romtest::writeFile(temp.file("seat-2.1.0.rom"), rom.bytes());
+    Program program;
+    // The connect's device info, the erase and two lines are answered; then the seat waits.
+    seat.holdRepliesAfter(4);
+    bool saved = false;
+    guitest::ScriptThread script([&] {
+        ASSERT_TRUE(maintest::chooseFirmwareFile(core::util::utf8ToWString(temp.path()) + L"\\", L"seat-2.1.0.rom"));
+        guitest::answerMessageBox(IDYES, 15000);
+        maintest::watchFirmwareUpdate([&](HWND dialog, int position) {
+            // 5 + 90% of (25 + 75% of two lines out of four).
+            if (position == 60 && !saved) {
+                saved = guitest::saveWindowPng(dialog, folder + L"firmware-update.png");
+                seat.releaseReplies();
+            }
+        });
+        seat.releaseReplies();
+        guitest::answerMessageBox(IDOK, 15000);
+    });
+    program.command(ID_UPDATE_FIRMWARE);
+    script.join();
+    EXPECT_TRUE(saved);
+    seat.uninstall();
 }
 
 }  // namespace

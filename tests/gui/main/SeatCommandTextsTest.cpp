@@ -20,6 +20,30 @@ TEST(SeatCommandTexts, StatusTextForEachMode) {
               GUI::buildSeatStatusText(7, hardware, firmware));
 }
 
+TEST(SeatCommandTexts, FirmwareConfirmationOffersAnUpdateOrAnInstall) {
+    const std::uint8_t rom[3] = {2, 10, 0};
+    const std::uint8_t installed[3] = {1, 9, 254};
+    const std::uint8_t none[3] = {255, 1, 2};
+    EXPECT_EQ(
+        L"This file contains firmware version: 2.10.0\nYour Morva currently uses firmware version: 1.9.254\n"
+        L"Do you want to update the firmware with this version?",
+        GUI::buildFirmwareConfirmationText(rom, installed));
+    EXPECT_EQ(
+        L"This file contains firmware version: 2.10.0\nYour Morva currently has no firmware installed\n"
+        L"Do you want to install this version of the firmware?",
+        GUI::buildFirmwareConfirmationText(rom, none));
+}
+
+TEST(SeatCommandTexts, FirmwareFilesOtherThanRom) {
+    EXPECT_FALSE(GUI::hasExtensionOtherThanRom(L"C:\\Firmware\\seat.rom"));
+    EXPECT_FALSE(GUI::hasExtensionOtherThanRom(L"C:\\Firmware\\seat.ROM"));
+    EXPECT_FALSE(GUI::hasExtensionOtherThanRom(L"C:\\fw.2\\seat"));
+    EXPECT_FALSE(GUI::hasExtensionOtherThanRom(L"seat."));
+    EXPECT_TRUE(GUI::hasExtensionOtherThanRom(L"C:\\Firmware\\seat.bin"));
+    EXPECT_TRUE(GUI::hasExtensionOtherThanRom(L"C:/Firmware/seat.rom.txt"));
+    EXPECT_TRUE(GUI::hasExtensionOtherThanRom(L"seat.romx"));
+}
+
 TEST(SeatCommandTexts, ForceTestGoesLeftFrontRightBack) {
     ASSERT_EQ(4, GUI::forceTestStepCount);
     EXPECT_EQ(8000, GUI::forceTestSteps[0].first);

@@ -148,8 +148,13 @@ TEST(SeatCommandsWithoutSeat, EachCommandSaysTheSeatIsMissing) {
     EXPECT_TRUE(log->contains("Can not connect Morva        (GUI::MainDialog::OnRestart"));
     EXPECT_TRUE(log->contains("Can not connect Morva        (GUI::MainDialog::OnTest"));
 
-    auto answers = runCommand(program, updateFirmware, {IDOK});
-    EXPECT_EQ(L"Firmware update is not available in this version.", answers[0].text);
+    // Update Firmware asks first, then looks for the seat.
+    auto answers = runCommand(program, updateFirmware, {IDYES, IDOK});
+    EXPECT_EQ(L"Do you really want to update Morva Firmware?", answers[0].text);
+    EXPECT_TRUE(answers[0].hasYes && answers[0].hasNo);
+    EXPECT_EQ(L"Can not connect Morva device. Please check USB cable.", answers[1].text);
+    EXPECT_EQ(L"", answers[1].caption);
+    EXPECT_TRUE(log->contains("Morva not connected        (GUI::MainDialog::OnUpdateFirmware"));
 }
 
 }  // namespace
