@@ -99,6 +99,22 @@ bool MorvaDevice::receiveReport(DWORD milliseconds) {
     return hidDevice->startReadInputReport(inputReport.bytes) && hidDevice->waitForReadComplete(milliseconds);
 }
 
+bool MorvaDevice::exchange(const char* name, DWORD sendTimeout, DWORD receiveTimeout, const char* location) {
+    if (!sendReport(sendTimeout)) {
+        MORVA_LOG_WARNING(location, "Error sending " << name << " command");
+        return false;
+    }
+    if (!receiveReport(receiveTimeout)) {
+        MORVA_LOG_WARNING(location, "Error receiving " << name << " answer");
+        return false;
+    }
+    if (inputReport.bytes[1] != outputReport.bytes[1]) {
+        MORVA_LOG_WARNING(location, "Error unexpected " << name << " answer");
+        return false;
+    }
+    return true;
+}
+
 bool MorvaDevice::isOpenInFirmwareMode() const {
     return hidDevice->isConnected() && deviceInfo.mode == DEVICE_MODE_FIRMWARE;
 }
@@ -115,16 +131,7 @@ bool MorvaDevice::retrieveDeviceInfo() {
         return true;
     }
     outputReport.bytes[1] = commandGetDeviceInfo;
-    if (!sendReport(commandTimeout)) {
-        MORVA_LOG_WARNING("Morva::MorvaDevice::retrieveDeviceInfo", "Error sending GET DEVICE INFO command");
-        return false;
-    }
-    if (!receiveReport(commandTimeout)) {
-        MORVA_LOG_WARNING("Morva::MorvaDevice::retrieveDeviceInfo", "Error receiving GET DEVICE INFO answer");
-        return false;
-    }
-    if (inputReport.bytes[1] != commandGetDeviceInfo) {
-        MORVA_LOG_WARNING("Morva::MorvaDevice::retrieveDeviceInfo", "Error unexpected GET DEVICE INFO answer");
+    if (!exchange("GET DEVICE INFO", commandTimeout, commandTimeout, "Morva::MorvaDevice::retrieveDeviceInfo")) {
         return false;
     }
     std::memcpy(&deviceInfo, &inputReport.bytes[2], sizeof(deviceInfo));
@@ -216,16 +223,7 @@ bool MorvaDevice::updateFirmware(const ROMFileStruct& rom, core::util::TaskInPro
     }
     task.sendMessage(L"Erasing device...");
     outputReport.bytes[1] = commandErase;
-    if (!sendReport(eraseSendTimeout)) {
-        MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error sending ERASE DEVICE command");
-        return false;
-    }
-    if (!receiveReport(eraseReceiveTimeout)) {
-        MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error receiving ERASE DEVICE answer");
-        return false;
-    }
-    if (inputReport.bytes[1] != commandErase) {
-        MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error unexpected ERASE DEVICE answer");
+    if (!exchange("ERASE DEVICE", eraseSendTimeout, eraseReceiveTimeout, "Morva::MorvaDevice::updateFirmware")) {
         return false;
     }
     task.sendMessage(L"Device Erased");
@@ -254,16 +252,7 @@ bool MorvaDevice::updateFirmware(const ROMFileStruct& rom, core::util::TaskInPro
         if (count > 0) {
             std::memcpy(&outputReport.bytes[programDataOffset], line.data.data(), count);
         }
-        if (!sendReport(programTimeout)) {
-            MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error sending PROGRAM DEVICE command");
-            return false;
-        }
-        if (!receiveReport(programTimeout)) {
-            MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error receiving PROGRAM DEVICE answer");
-            return false;
-        }
-        if (inputReport.bytes[1] != commandProgram) {
-            MORVA_LOG_WARNING("Morva::MorvaDevice::updateFirmware", "Error unexpected PROGRAM DEVICE answer");
+        if (!exchange("PROGRAM DEVICE", programTimeout, programTimeout, "Morva::MorvaDevice::updateFirmware")) {
             return false;
         }
         if (inputReport.bytes[2] != line.checksum) {

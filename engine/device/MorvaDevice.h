@@ -57,6 +57,9 @@ public:
 private:
     bool sendReport(DWORD milliseconds);
     bool receiveReport(DWORD milliseconds);
+    // Sends the output report's command and reads the reply, which must answer it; logs
+    // the failure under location, naming the command.
+    bool exchange(const char* name, DWORD sendTimeout, DWORD receiveTimeout, const char* location);
     bool isOpenInFirmwareMode() const;
     void putWord(int offset, std::int16_t value);
 
