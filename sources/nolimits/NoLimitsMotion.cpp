@@ -1,0 +1,112 @@
+#include "sources/nolimits/NoLimitsMotion.h"
+
+#include <cmath>
+
+#include "sources/processexplorer/MemoryValues.h"
+#include "sources/udp/HoldRequest.h"
+
+namespace Source::NoLimits {
+
+using core::matrix::GPVector3;
+using core::matrix::Matrix4;
+using namespace Source::ProcessMemory;
+
+namespace {
+
+constexpr float speedFilterFrequency = 25.0f;
+constexpr float sampleRate = 100.0f;
+constexpr float bandwidthOctaves = 2.0f;
+constexpr float determinantTolerance = 0.001f;
+// A move of more than this share of the speed between two samples is a reset of the ride.
+constexpr float allowedMovePerSpeed = 0.1f;
+constexpr float jumpDistance = 3.0f;
+constexpr float jumpHoldSeconds = 3.0f;
+// The ground rumble is that of a heavy vehicle on a hard surface.
+constexpr float rumbleMass = 20000.0f;
+constexpr std::int32_t rumbleSurface = 2;
+
+// The attitude's axes.
+const Matrix4 attitudeAxes(GPVector3(1.0f, 0.0f, 0.0f, 0.0f), GPVector3(0.0f, 0.0f, 1.0f, 0.0f),
+                           GPVector3(0.0f, -1.0f, 0.0f, 0.0f), GPVector3(0.0f, 0.0f, 0.0f, 1.0f));
+// The G vector's axes of each version.
+const Matrix4 noLimits1Axes(GPVector3(0.0f, 0.0f, -1.0f, 0.0f), GPVector3(1.0f, 0.0f, 0.0f, 0.0f),
+                            GPVector3(0.0f, -1.0f, 0.0f, 0.0f), GPVector3(0.0f, 0.0f, 0.0f, 1.0f));
+const Matrix4 noLimits2Axes(GPVector3(1.0f, 0.0f, 0.0f, 0.0f), GPVector3(0.0f, 0.0f, -1.0f, 0.0f),
+                            GPVector3(0.0f, -1.0f, 0.0f, 0.0f), GPVector3(0.0f, 0.0f, 0.0f, 1.0f));
+
+GPVector3 positionOf(const NoLimitsSample& sample) {
+    const GPVector3& row = sample.pose.rows[3];
+    return GPVector3(row.x, row.y, row.z);
+}
+
+}  // namespace
+
+NoLimitsMotion::NoLimitsMotion() {
+    speedFilter.setLowPass(speedFilterFrequency, sampleRate, bandwidthOctaves, 0.0f);
+}
+
+void NoLimitsMotion::reset() {
+    haveSample = false;
+    havePrevious = false;
+}
+
+void NoLimitsMotion::update(const NoLimitsSample& sample, NoLimitsVersion version, SourceOutput& output) {
+    const float determinant = sample.pose.determinant();
+    if (!isFinite(sample.pose) || !isFinite(sample.gForce) || !isFinite(sample.speed) ||
+        !(std::fabs(determinant - 1.0f) <= determinantTolerance)) {
+        output.valid = false;
+        return;
+    }
+    if (haveSample) {
+        // A moving car whose position has not changed: a read faster than the simulator.
+        if (current.speed != 0.0f && samePosition(positionOf(sample), positionOf(current))) {
+            output.valid = false;
+            return;
+        }
+        previous = current;
+        havePrevious = true;
+    }
+    current = sample;
+    haveSample = true;
+    if (!havePrevious) {
+        output.valid = false;
+        return;
+    }
+    const float d = distance(positionOf(current), positionOf(previous));
+    const float s = std::fabs(current.speed);
+    if (d > allowedMovePerSpeed * s) {
+        output.valid = false;
+        return;
+    }
+
+    Matrix4 rotation = current.pose;
+    rotation.rows[3] = GPVector3(0.0f, 0.0f, 0.0f, 1.0f);
+    rotation.invert();
+    const Matrix4 k = rotation * attitudeAxes;
+    const Matrix4& axes = version == NoLimitsVersion::NoLimits1 ? noLimits1Axes : noLimits2Axes;
+    const GPVector3 a = axes.transformPoint(current.gForce);
+    const GPVector3 g = k.transformPoint(GPVector3(0.0f, -1.0f, 0.0f));
+    const GPVector3 trajectory(a.x - g.x, a.y - g.y, a.z - g.z);
+    const GPVector3 attitude(g.x, g.y, g.z + 1.0f);
+    if (!isFinite(trajectory) || !isFinite(attitude)) {
+        output.valid = false;
+        return;
+    }
+    float filteredSpeed = 0.0f;
+    if (!stepFilter(speedFilter, s, filteredSpeed)) {
+        output.valid = false;
+        return;
+    }
+    effects.update(rumbleMass, filteredSpeed, 0.0f, rumbleSurface, 0.0f, 1.0f);
+
+    beginValidOutput(output);
+    if (d > jumpDistance) {
+        requestHold(output, jumpHoldSeconds);
+    }
+    output.fx = effects.getFX();
+    output.handling.setZero();
+    output.trajectory = trajectory;
+    output.attitude = attitude;
+}
+
+}  // namespace Source::NoLimits
