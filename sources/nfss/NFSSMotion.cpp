@@ -69,7 +69,8 @@ void NFSSMotion::update(const NFSSCarBlocks& blocks, SourceOutput& output) {
         const GPVector3 delta = previous.rotation - current.rotation;
         handling = GPVector3(delta.x / dt, delta.y / dt, delta.z / dt).cross(lever) * perG;
     }
-    if (!isFinite(trajectory) || !isFinite(handling)) {
+    const GPVector3 attitude = current.up + GPVector3(0.0f, 0.0f, 1.0f);
+    if (!isFinite(trajectory) || !isFinite(handling) || !isFinite(attitude)) {
         output.valid = false;
         return;
     }
@@ -79,7 +80,7 @@ void NFSSMotion::update(const NFSSCarBlocks& blocks, SourceOutput& output) {
     }
     output.trajectory = trajectory;
     output.handling = handling;
-    output.attitude = current.up + GPVector3(0.0f, 0.0f, 1.0f);
+    output.attitude = attitude;
     output.fx.setZero();
 }
 

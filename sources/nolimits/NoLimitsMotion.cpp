@@ -103,7 +103,7 @@ void NoLimitsMotion::update(const NoLimitsSample& sample, NoLimitsVersion versio
     if (d > jumpDistance) {
         requestHold(output, jumpHoldSeconds);
     }
-    output.fx = effects.getFX();
+    output.fx = finiteOrZero(effects.getFX());
     output.handling.setZero();
     output.trajectory = trajectory;
     output.attitude = attitude;

@@ -31,6 +31,11 @@ bool isFinite(const core::matrix::GPVector3& v);
 // Every lane of every row.
 bool isFinite(const core::matrix::Matrix4& m);
 
+// v, or zero when it is not finite: an effect generator driven by an absurd value.
+inline core::matrix::GPVector3 finiteOrZero(const core::matrix::GPVector3& v) {
+    return isFinite(v) ? v : core::matrix::GPVector3();
+}
+
 // Exactly equal in x, y and z.
 bool samePosition(const core::matrix::GPVector3& a, const core::matrix::GPVector3& b);
 // Exactly zero in x, y and z.

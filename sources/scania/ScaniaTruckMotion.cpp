@@ -73,7 +73,7 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
         // Only the tick that asked for a hold holds.
         output.hold = false;
         output.holdTime = 0.0f;
-        output.fx = truck.getFX();
+        output.fx = finiteOrZero(truck.getFX());
         return;
     }
     if (haveSample) {
@@ -139,7 +139,7 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
     output.attitude = attitude;
     lastOutput = output;
     truck.update(s, current.rpm, maxRpm);
-    output.fx = truck.getFX();
+    output.fx = finiteOrZero(truck.getFX());
 }
 
 }  // namespace Source::ScaniaTruck
