@@ -75,17 +75,16 @@ GPVector3 GuzzlersMotion::eulerAngles(const Matrix4& m) {
 }
 
 void GuzzlersMotion::update(const GuzzlersCarBlocks& blocks, double now, SourceOutput& output) {
+    beginOutput(output);
     const Matrix4 r = matrixOf(blocks.matrix);
     const float determinant = r.determinant();
     if (!isFinite(r) || !(std::fabs(determinant - 1.0f) <= determinantTolerance)) {
-        output.valid = false;
         return;
     }
     const GPVector3 position(r.rows[3].x, r.rows[3].y, r.rows[3].z);
     if (haveSample) {
         const GPVector3 currentPosition(current.r.rows[3].x, current.r.rows[3].y, current.r.rows[3].z);
         if (current.time == now || samePosition(currentPosition, position)) {
-            output.valid = false;
             return;
         }
         previous = current;
@@ -95,7 +94,6 @@ void GuzzlersMotion::update(const GuzzlersCarBlocks& blocks, double now, SourceO
     current.time = now;
     haveSample = true;
     if (!havePrevious) {
-        output.valid = false;
         return;
     }
 
@@ -104,23 +102,21 @@ void GuzzlersMotion::update(const GuzzlersCarBlocks& blocks, double now, SourceO
     rotation.invert();
     const Matrix4 k = rotation * axes;
 
-    SourceOutput result;
-    beginValidOutput(result);
+    SourceOutput holds;
     positionFilter.applyFilter(now, position);
-    holdFor(positionFilter.getState(), result);
+    holdFor(positionFilter.getState(), holds);
     const GPVector3 trajectory = k.transformPoint(positionFilter.getAcceleration() * -perG);
     angleFilter.applyFilter(now, unwrapper.update(eulerAngles(r)));
-    holdFor(angleFilter.getState(), result);
+    holdFor(angleFilter.getState(), holds);
     const GPVector3 handling = angleFilter.getAcceleration().cross(lever) * -perG;
     const GPVector3 g = k.transformPoint(GPVector3(0.0f, -1.0f, 0.0f));
     const GPVector3 attitude = g + GPVector3(0.0f, 0.0f, 1.0f);
     if (!isFinite(trajectory) || !isFinite(handling) || !isFinite(attitude)) {
-        output.valid = false;
         return;
     }
-    output.valid = true;
-    output.hold = result.hold;
-    output.holdTime = result.holdTime;
+    beginValidOutput(output);
+    output.hold = holds.hold;
+    output.holdTime = holds.holdTime;
     output.trajectory = trajectory;
     output.handling = handling;
     output.attitude = attitude;

@@ -29,8 +29,8 @@ void NFSSMotion::reset() {
 }
 
 void NFSSMotion::update(const NFSSCarBlocks& blocks, SourceOutput& output) {
+    beginOutput(output);
     if (!usable(blocks)) {
-        output.valid = false;
         return;
     }
     CarState next;
@@ -47,7 +47,6 @@ void NFSSMotion::update(const NFSSCarBlocks& blocks, SourceOutput& output) {
     if (haveSample) {
         // A moving car whose record has not changed: the game has not moved on.
         if (!isZero(current.velocity) && samePosition(current.position, next.position)) {
-            output.valid = false;
             return;
         }
         previous = current;
@@ -56,7 +55,6 @@ void NFSSMotion::update(const NFSSCarBlocks& blocks, SourceOutput& output) {
     current = next;
     haveSample = true;
     if (!havePrevious || previous.timeStamp >= current.timeStamp) {
-        output.valid = false;
         return;
     }
 
@@ -71,7 +69,6 @@ void NFSSMotion::update(const NFSSCarBlocks& blocks, SourceOutput& output) {
     }
     const GPVector3 attitude = current.up + GPVector3(0.0f, 0.0f, 1.0f);
     if (!isFinite(trajectory) || !isFinite(handling) || !isFinite(attitude)) {
-        output.valid = false;
         return;
     }
     beginValidOutput(output);

@@ -51,16 +51,15 @@ void NoLimitsMotion::reset() {
 }
 
 void NoLimitsMotion::update(const NoLimitsSample& sample, NoLimitsVersion version, SourceOutput& output) {
+    beginOutput(output);
     const float determinant = sample.pose.determinant();
     if (!isFinite(sample.pose) || !isFinite(sample.gForce) || !isFinite(sample.speed) ||
         !(std::fabs(determinant - 1.0f) <= determinantTolerance)) {
-        output.valid = false;
         return;
     }
     if (haveSample) {
         // A moving car whose position has not changed: a read faster than the simulator.
         if (current.speed != 0.0f && samePosition(positionOf(sample), positionOf(current))) {
-            output.valid = false;
             return;
         }
         previous = current;
@@ -69,13 +68,11 @@ void NoLimitsMotion::update(const NoLimitsSample& sample, NoLimitsVersion versio
     current = sample;
     haveSample = true;
     if (!havePrevious) {
-        output.valid = false;
         return;
     }
     const float d = distance(positionOf(current), positionOf(previous));
     const float s = std::fabs(current.speed);
     if (d > allowedMovePerSpeed * s) {
-        output.valid = false;
         return;
     }
 
@@ -89,12 +86,10 @@ void NoLimitsMotion::update(const NoLimitsSample& sample, NoLimitsVersion versio
     const GPVector3 trajectory(a.x - g.x, a.y - g.y, a.z - g.z);
     const GPVector3 attitude(g.x, g.y, g.z + 1.0f);
     if (!isFinite(trajectory) || !isFinite(attitude)) {
-        output.valid = false;
         return;
     }
     float filteredSpeed = 0.0f;
     if (!stepFilter(speedFilter, s, filteredSpeed)) {
-        output.valid = false;
         return;
     }
     effects.update(rumbleMass, filteredSpeed, 0.0f, rumbleSurface, 0.0f, 1.0f);

@@ -34,8 +34,8 @@ void RBRMotion::reset() {
 }
 
 void RBRMotion::update(const RBRCarBlocks& blocks, SourceOutput& output) {
+    beginOutput(output);
     if (!usable(blocks)) {
-        output.valid = false;
         return;
     }
     CarState next;
@@ -49,7 +49,6 @@ void RBRMotion::update(const RBRCarBlocks& blocks, SourceOutput& output) {
     if (haveSample) {
         // A moving car whose record has not changed: the game has not moved on.
         if (!isZero(current.velocity) && samePosition(current.position, next.position)) {
-            output.valid = false;
             return;
         }
         previous = current;
@@ -58,7 +57,6 @@ void RBRMotion::update(const RBRCarBlocks& blocks, SourceOutput& output) {
     current = next;
     haveSample = true;
     if (!havePrevious) {
-        output.valid = false;
         return;
     }
 
@@ -74,7 +72,6 @@ void RBRMotion::update(const RBRCarBlocks& blocks, SourceOutput& output) {
         handling = q.cross(lever) * perG;
     }
     if (!isFinite(trajectory) || !isFinite(handling)) {
-        output.valid = false;
         return;
     }
     beginValidOutput(output);

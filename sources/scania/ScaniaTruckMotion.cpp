@@ -47,8 +47,8 @@ void ScaniaTruckMotion::restart() {
 }
 
 void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& output) {
+    beginOutput(output);
     if (!usable(blocks)) {
-        output.valid = false;
         return;
     }
     TruckState next;
@@ -62,7 +62,6 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
     next.rpm = blocks.rpm;
 
     if (haveSample && samePosition(current.position, next.position)) {
-        output.valid = false;
         return;
     }
     // The game paused, or the truck not simulated: the last output again, effects running.
@@ -83,7 +82,6 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
     current = next;
     haveSample = true;
     if (!havePrevious) {
-        output.valid = false;
         return;
     }
 
@@ -105,7 +103,6 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
     a.y = g == ScaniaGravity::initial ? 0.0f : a.y - g;
     GPVector3 y;
     if (!stepFilter(trajectoryFilter, n.transformPoint(a) / g, y)) {
-        output.valid = false;
         return;
     }
     GPVector3 trajectory(-y.x, y.z, -y.y);
@@ -118,7 +115,6 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
         const GPVector3 alpha = (previous.angularVelocity - current.angularVelocity) / dt;
         GPVector3 z;
         if (!stepFilter(handlingFilter, n.transformPoint(alpha), z)) {
-            output.valid = false;
             return;
         }
         handling = GPVector3(z.x, -z.z, z.y).cross(lever) * perG;
@@ -126,7 +122,6 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
     const GPVector3 u = n.transformPoint(GPVector3(0.0f, 1.0f, 0.0f));
     const GPVector3 attitude(-u.x, u.z, 1.0f - u.y);
     if (!isFinite(trajectory) || !isFinite(handling) || !isFinite(attitude)) {
-        output.valid = false;
         return;
     }
 

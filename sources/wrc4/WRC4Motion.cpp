@@ -56,12 +56,11 @@ void WRC4Motion::restart() {
 }
 
 void WRC4Motion::update(const WRC4CarBlocks& blocks, SourceOutput& output) {
+    beginOutput(output);
     if (!allFinite(&blocks.timeStamp, 1) || !allFinite(blocks.matrix, 16)) {
-        output.valid = false;
         return;
     }
     if (haveSample && blocks.timeStamp == current.timeStamp) {
-        output.valid = false;
         return;
     }
     if (haveSample) {
@@ -72,12 +71,10 @@ void WRC4Motion::update(const WRC4CarBlocks& blocks, SourceOutput& output) {
     current.timeStamp = blocks.timeStamp;
     haveSample = true;
     if (!havePrevious) {
-        output.valid = false;
         return;
     }
     const float dt = current.timeStamp - previous.timeStamp;
     if (dt <= 0.0f) {
-        output.valid = false;
         return;
     }
 
@@ -101,7 +98,6 @@ void WRC4Motion::update(const WRC4CarBlocks& blocks, SourceOutput& output) {
     angularVelocity = GPVector3(w.get(2, 1), w.get(0, 2), w.get(1, 0));
     rateValid = true;
     if (!previousVelocityValid || !previousRateValid) {
-        output.valid = false;
         return;
     }
 
@@ -114,7 +110,6 @@ void WRC4Motion::update(const WRC4CarBlocks& blocks, SourceOutput& output) {
     GPVector3 z;
     if (!stepFilter(accelerationFilter, t.transformPoint(velocity - previousVelocity) * step, y) ||
         !stepFilter(rotationFilter, (angularVelocity - previousAngularVelocity) * step, z)) {
-        output.valid = false;
         return;
     }
     const GPVector3 g = t.transformPoint(GPVector3(0.0f, -1.0f, 0.0f));
@@ -122,7 +117,6 @@ void WRC4Motion::update(const WRC4CarBlocks& blocks, SourceOutput& output) {
     const GPVector3 handling = GPVector3(z.x, -z.z, -z.y).cross(lever) * perG;
     const GPVector3 attitude(-g.x, g.z, g.y + 1.0f);
     if (!isFinite(trajectory) || !isFinite(handling) || !isFinite(attitude)) {
-        output.valid = false;
         return;
     }
     beginValidOutput(output);

@@ -1,29 +1,11 @@
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-#include "core/matrix/GPVector3.h"
-#include "sources/interface/SourceOutput.h"
-
-// Drives the memory-reading sources' maths from fuzz inputs.
+// Cuts fuzz inputs into the blocks that the memory-reading sources' maths take.
 namespace memorytest {
-
-inline bool finite(const core::matrix::GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// A valid record holds finite numbers only, and a hold time that is not negative.
-inline bool plausible(const Source::SourceOutput& output) {
-    if (!output.valid) {
-        return true;
-    }
-    return finite(output.trajectory) && finite(output.handling) && finite(output.attitude) && finite(output.fx) &&
-           std::isfinite(output.holdTime) && output.holdTime >= 0.0f;
-}
 
 // Cuts a fuzz input into steps of a source's blocks. Each step begins with a control byte:
 // bit 0 starts the source afresh (reset is called), bit 1 repeats the previous blocks, bit 2
@@ -59,13 +41,6 @@ void forEachStep(const std::uint8_t* data, std::size_t size, Reset&& reset, Step
             size -= sizeof blocks;
         }
         step(static_cast<const Blocks&>(blocks));
-    }
-}
-
-// For fuzz targets: a record that is not plausible is a fault worth a crash.
-inline void checkOutput(const Source::SourceOutput& output) {
-    if (!plausible(output)) {
-        std::abort();
     }
 }
 

@@ -67,24 +67,12 @@ Car stamped(Car car, float time) {
     return car;
 }
 
-struct Expected {
-    bool valid;
-    bool hold = false;
-    float holdTime = 0.0f;
-};
-
-struct Sequence {
-    std::string name;
-    std::vector<Car> states;
-    std::vector<Expected> outputs;
-};
-
 }  // namespace
 
 TEST(NFSSMotionTest, SequencesGiveTheirValidityAndHolds) {
     Car nan = moving(1);
     nan.quaternion[2] = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<Sequence> sequences = {
+    const std::vector<memorytest::Sequence<Car>> sequences = {
         {"the first state only primes", {moving(0), moving(1), moving(2)}, {{false}, {true}, {true}}},
         {"a time stamp that did not advance is no new data, even when the car moved",
          {moving(0), stamped(moving(1), 1.0f), moving(2)},
@@ -98,25 +86,19 @@ TEST(NFSSMotionTest, SequencesGiveTheirValidityAndHolds) {
          {{false}, {true, true, 3}}},
         {"a state that is not finite is no new data", {moving(0), nan, moving(1)}, {{false}, {false}, {true}}},
     };
-    for (const Sequence& sequence : sequences) {
-        SCOPED_TRACE(sequence.name);
-        NFSSMotion motion(memorytest::carLever());
-        EXPECT_FALSE(motion.hasSample());
-        Source::SourceOutput output;
-        for (std::size_t i = 0; i < sequence.states.size(); ++i) {
-            output.hold = true;
-            output.holdTime = 9.0f;
-            motion.update(blocksOf(sequence.states[i]), output);
-            EXPECT_EQ(output.valid, sequence.outputs[i].valid) << "state " << i;
-            if (output.valid) {
-                EXPECT_EQ(output.hold, sequence.outputs[i].hold) << "state " << i;
-                EXPECT_EQ(output.holdTime, sequence.outputs[i].holdTime) << "state " << i;
-            }
-        }
-        EXPECT_TRUE(motion.hasSample());
-        motion.reset();
-        EXPECT_FALSE(motion.hasSample());
-    }
+    memorytest::expectSequences(
+        sequences, [] { return NFSSMotion(memorytest::carLever()); },
+        [](auto& motion, const Car& input, Source::SourceOutput& output) { motion.update(blocksOf(input), output); });
+}
+
+TEST(NFSSMotionTest, AStateIsHeldFromTheFirstReadUntilReset) {
+    NFSSMotion motion(memorytest::carLever());
+    Source::SourceOutput output;
+    EXPECT_FALSE(motion.hasSample());
+    motion.update(blocksOf(moving(0)), output);
+    EXPECT_TRUE(motion.hasSample());
+    motion.reset();
+    EXPECT_FALSE(motion.hasSample());
 }
 
 TEST(NFSSMotionTest, VectorsInTheCarsFrame) {

@@ -2,6 +2,7 @@
 #include "sources/nolimits/NoLimits1Blocks.h"
 #include "sources/nolimits/NoLimitsMotion.h"
 #include "tests/sources/memorygames/MotionFuzz.h"
+#include "tests/support/DatagramFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Source::NoLimits::NoLimitsMotion motion;
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data, size, [&] { motion.reset(); },
         [&](const Source::NoLimits::NoLimits1Blocks& blocks) {
             motion.update(blocks.toSample(), Source::NoLimits::NoLimitsVersion::NoLimits1, output);
-            memorytest::checkOutput(output);
+            fuzzsupport::checkOutput(output);
         });
     return 0;
 }

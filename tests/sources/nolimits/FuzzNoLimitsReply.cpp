@@ -1,7 +1,7 @@
 // Feeds arbitrary receives to the NoLimits 2 reply decoder, and what it accepts to the maths.
 #include "sources/nolimits/NoLimitsMotion.h"
 #include "sources/nolimits/NoLimitsTelemetryMessage.h"
-#include "tests/sources/memorygames/MotionFuzz.h"
+#include "tests/support/DatagramFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Source::NoLimits::NoLimitsMotion motion;
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Source::NoLimits::NoLimitsSample sample;
         if (Source::NoLimits::NoLimitsTelemetryMessage::decodeReply(data + 1, length, sample)) {
             motion.update(sample, Source::NoLimits::NoLimitsVersion::NoLimits2, output);
-            memorytest::checkOutput(output);
+            fuzzsupport::checkOutput(output);
         }
         data += 1 + length;
         size -= 1 + length;

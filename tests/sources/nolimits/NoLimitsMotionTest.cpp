@@ -44,18 +44,6 @@ Telemetry at(Telemetry t, float x) {
     return t;
 }
 
-struct Expected {
-    bool valid;
-    bool hold = false;
-    float holdTime = 0.0f;
-};
-
-struct Sequence {
-    std::string name;
-    std::vector<Telemetry> samples;
-    std::vector<Expected> outputs;
-};
-
 }  // namespace
 
 TEST(NoLimitsTelemetryMessageTest, TheRequestAsksForOneTelemetryMessage) {
@@ -136,7 +124,7 @@ TEST(NoLimitsMotionTest, SequencesGiveTheirValidityAndHolds) {
     Telemetry nan = riding(1);
     nan.gForce[2] = std::numeric_limits<float>::quiet_NaN();
     const Telemetry still = riding(0, 0.0f);
-    const std::vector<Sequence> sequences = {
+    const std::vector<memorytest::Sequence<Telemetry>> sequences = {
         {"the first sample only primes", {riding(0), riding(1), riding(2)}, {{false}, {true}, {true}}},
         {"a car standing still is valid on every tick", {still, still, still}, {{false}, {true}, {true}}},
         {"a moving car whose position has not changed is dropped",
@@ -151,22 +139,11 @@ TEST(NoLimitsMotionTest, SequencesGiveTheirValidityAndHolds) {
         {"a pose that is not a rotation is no new data", {riding(0), stretched, riding(1)}, {{false}, {false}, {true}}},
         {"a value that is not finite is no new data", {riding(0), nan, riding(1)}, {{false}, {false}, {true}}},
     };
-    for (const Sequence& sequence : sequences) {
-        SCOPED_TRACE(sequence.name);
-        NoLimitsMotion motion;
-        Source::SourceOutput output;
-        for (std::size_t i = 0; i < sequence.samples.size(); ++i) {
-            output.hold = true;
-            output.holdTime = 9.0f;
-            motion.update(decoded(sequence.samples[i]), NoLimitsVersion::NoLimits2, output);
-            EXPECT_EQ(output.valid, sequence.outputs[i].valid) << "sample " << i;
-            if (output.valid) {
-                EXPECT_EQ(output.hold, sequence.outputs[i].hold) << "sample " << i;
-                EXPECT_EQ(output.holdTime, sequence.outputs[i].holdTime) << "sample " << i;
-                EXPECT_TRUE(memorytest::plausible(output));
-            }
-        }
-    }
+    memorytest::expectSequences(
+        sequences, [] { return NoLimitsMotion(); },
+        [](auto& motion, const Telemetry& input, Source::SourceOutput& output) {
+            motion.update(decoded(input), NoLimitsVersion::NoLimits2, output);
+        });
 }
 
 TEST(NoLimitsMotionTest, ALevelRideFeelsNothingInEitherVersion) {

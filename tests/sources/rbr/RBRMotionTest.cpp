@@ -57,18 +57,6 @@ Car moving(int i) {
     return car;
 }
 
-struct Expected {
-    bool valid;
-    bool hold = false;
-    float holdTime = 0.0f;
-};
-
-struct Sequence {
-    std::string name;
-    std::vector<Car> states;
-    std::vector<Expected> outputs;
-};
-
 Car with(Car car, Vec position) {
     car.position = position;
     return car;
@@ -83,7 +71,7 @@ Car notFinite(Car car) {
 
 TEST(RBRMotionTest, SequencesGiveTheirValidityAndHolds) {
     const Car still;
-    const std::vector<Sequence> sequences = {
+    const std::vector<memorytest::Sequence<Car>> sequences = {
         {"the first state only primes", {moving(0), moving(1), moving(2)}, {{false}, {true}, {true}}},
         {"a car standing still is valid on every tick", {still, still, still}, {{false}, {true}, {true}}},
         {"a moving car whose record did not change is no new data",
@@ -97,22 +85,9 @@ TEST(RBRMotionTest, SequencesGiveTheirValidityAndHolds) {
          {moving(0), notFinite(moving(1)), moving(1)},
          {{false}, {false}, {true}}},
     };
-    for (const Sequence& sequence : sequences) {
-        SCOPED_TRACE(sequence.name);
-        RBRMotion motion(memorytest::carLever());
-        Source::SourceOutput output;
-        for (std::size_t i = 0; i < sequence.states.size(); ++i) {
-            output.hold = true;  // a valid output starts without a hold
-            output.holdTime = 9.0f;
-            motion.update(blocksOf(sequence.states[i]), output);
-            EXPECT_EQ(output.valid, sequence.outputs[i].valid) << "state " << i;
-            if (output.valid) {
-                EXPECT_EQ(output.hold, sequence.outputs[i].hold) << "state " << i;
-                EXPECT_EQ(output.holdTime, sequence.outputs[i].holdTime) << "state " << i;
-                EXPECT_TRUE(memorytest::plausible(output));
-            }
-        }
-    }
+    memorytest::expectSequences(
+        sequences, [] { return RBRMotion(memorytest::carLever()); },
+        [](auto& motion, const Car& input, Source::SourceOutput& output) { motion.update(blocksOf(input), output); });
 }
 
 TEST(RBRMotionTest, VectorsFollowTheCarsOrientation) {

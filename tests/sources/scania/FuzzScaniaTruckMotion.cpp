@@ -2,6 +2,7 @@
 #include "sources/scania/ScaniaGravity.h"
 #include "sources/scania/ScaniaTruckMotion.h"
 #include "tests/sources/memorygames/MotionFuzz.h"
+#include "tests/support/DatagramFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Source::ScaniaTruck::ScaniaGravity::reset();
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data, size, [&] { motion.reset(); },
         [&](const Source::ScaniaTruck::ScaniaTruckBlocks& blocks) {
             motion.update(blocks, output);
-            memorytest::checkOutput(output);
+            fuzzsupport::checkOutput(output);
         });
     return 0;
 }

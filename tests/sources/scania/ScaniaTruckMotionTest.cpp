@@ -224,5 +224,4 @@ TEST_F(ScaniaTruckMotionTest, AStateThatIsNotFiniteIsNoNewData) {
     motion.update(blocksOf(driving(100)), output);
     ASSERT_TRUE(output.valid);
     EXPECT_TRUE(near(output.trajectory, settled.trajectory, 1e-5f));
-    EXPECT_TRUE(memorytest::plausible(output));
 }

@@ -1,6 +1,7 @@
 // Feeds sequences of arbitrary car records to the WRC 4 maths.
 #include "sources/wrc4/WRC4Motion.h"
 #include "tests/sources/memorygames/MotionFuzz.h"
+#include "tests/support/DatagramFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Source::WRC4::WRC4Motion motion(core::matrix::GPVector3(0.0f, 0.9f, 0.45f));
@@ -9,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data, size, [&] { motion.reset(); },
         [&](const Source::WRC4::WRC4CarBlocks& blocks) {
             motion.update(blocks, output);
-            memorytest::checkOutput(output);
+            fuzzsupport::checkOutput(output);
         });
     return 0;
 }

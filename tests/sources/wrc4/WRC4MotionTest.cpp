@@ -46,24 +46,12 @@ WRC4CarBlocks moved(WRC4CarBlocks b, float dx) {
     return b;
 }
 
-struct Expected {
-    bool valid;
-    bool hold = false;
-    float holdTime = 0.0f;
-};
-
-struct Sequence {
-    std::string name;
-    std::vector<WRC4CarBlocks> states;
-    std::vector<Expected> outputs;
-};
-
 }  // namespace
 
 TEST(WRC4MotionTest, SequencesGiveTheirValidityAndHolds) {
     WRC4CarBlocks nan = accelerating(3);
     nan.matrix[5] = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<Sequence> sequences = {
+    const std::vector<memorytest::Sequence<WRC4CarBlocks>> sequences = {
         {"outputs begin with the third new time stamp",
          {accelerating(0), accelerating(1), accelerating(2), accelerating(3)},
          {{false}, {false}, {true}, {true}}},
@@ -81,21 +69,9 @@ TEST(WRC4MotionTest, SequencesGiveTheirValidityAndHolds) {
          {accelerating(0), accelerating(1), accelerating(2), nan, accelerating(3)},
          {{false}, {false}, {true}, {false}, {true}}},
     };
-    for (const Sequence& sequence : sequences) {
-        SCOPED_TRACE(sequence.name);
-        WRC4Motion motion(memorytest::carLever());
-        Source::SourceOutput output;
-        for (std::size_t i = 0; i < sequence.states.size(); ++i) {
-            output.hold = true;
-            output.holdTime = 9.0f;
-            motion.update(sequence.states[i], output);
-            EXPECT_EQ(output.valid, sequence.outputs[i].valid) << "state " << i;
-            if (output.valid) {
-                EXPECT_EQ(output.hold, sequence.outputs[i].hold) << "state " << i;
-                EXPECT_EQ(output.holdTime, sequence.outputs[i].holdTime) << "state " << i;
-            }
-        }
-    }
+    memorytest::expectSequences(
+        sequences, [] { return WRC4Motion(memorytest::carLever()); },
+        [](auto& motion, const WRC4CarBlocks& input, Source::SourceOutput& output) { motion.update(input, output); });
 }
 
 TEST(WRC4MotionTest, AccelerationComesFromThePositionsInTheCarsFrame) {
