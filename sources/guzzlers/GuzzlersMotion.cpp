@@ -52,8 +52,7 @@ GuzzlersMotion::GuzzlersMotion(const GPVector3& handlingLever) : lever(handlingL
 }
 
 void GuzzlersMotion::reset() {
-    haveSample = false;
-    havePrevious = false;
+    history.reset();
 }
 
 GPVector3 GuzzlersMotion::eulerAngles(const Matrix4& m) {
@@ -82,18 +81,17 @@ void GuzzlersMotion::update(const GuzzlersCarBlocks& blocks, double now, SourceO
         return;
     }
     const GPVector3 position(r.rows[3].x, r.rows[3].y, r.rows[3].z);
-    if (haveSample) {
-        const GPVector3 currentPosition(current.r.rows[3].x, current.r.rows[3].y, current.r.rows[3].z);
-        if (current.time == now || samePosition(currentPosition, position)) {
+    if (history.haveSample) {
+        const Matrix4& current = history.current.r;
+        if (history.current.time == now ||
+            samePosition(GPVector3(current.rows[3].x, current.rows[3].y, current.rows[3].z), position)) {
             return;
         }
-        previous = current;
-        havePrevious = true;
     }
-    current.r = r;
-    current.time = now;
-    haveSample = true;
-    if (!havePrevious) {
+    Sample next;
+    next.r = r;
+    next.time = now;
+    if (!history.take(next)) {
         return;
     }
 

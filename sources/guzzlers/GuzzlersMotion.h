@@ -7,6 +7,7 @@
 #include "core/matrix/Matrix4.h"
 #include "sources/guzzlers/GuzzlersCarBlocks.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/processexplorer/SampleHistory.h"
 
 namespace Source::Guzzlers {
 
@@ -36,10 +37,7 @@ private:
     };
 
     core::matrix::GPVector3 lever;
-    Sample current;
-    Sample previous;
-    bool haveSample = false;
-    bool havePrevious = false;
+    ProcessMemory::SampleHistory<Sample> history;
     VectorFilter positionFilter;
     VectorFilter angleFilter;
     core::matrix::AngleUnwrapper unwrapper;

@@ -1,7 +1,7 @@
 #include "sources/guzzlers/GuzzlersSourceDevice.h"
 
-#include "core/util/Clock.h"
 #include "sources/factory/SourceIds.h"
+#include "sources/processexplorer/MemorySourceDevice.h"
 #include "sources/processexplorer/ProcessExplorer.h"
 #include "sources/udp/HoldRequest.h"
 
@@ -17,9 +17,7 @@ constexpr std::uint32_t requiredVersionLS = 0;
 }  // namespace
 
 GuzzlersSourceDevice::GuzzlersSourceDevice(SourceDeviceLogger* logger)
-    : SourceDevice(logger),
-      counterFrequency(core::util::Clock::frequency()),
-      motion(getHandlingLever(SourceId::Guzzlers)) {}
+    : SourceDevice(logger), motion(getHandlingLever(SourceId::Guzzlers)) {}
 
 GuzzlersSourceDevice::~GuzzlersSourceDevice() {
     if (discoveryTime != -1.0) {
@@ -46,9 +44,9 @@ bool GuzzlersSourceDevice::connect() {
             PE::DisconnectProcess();
             return false;
         }
-        discoveryTime = now();
+        discoveryTime = clock.now();
     }
-    if (discoveryTime + settleSeconds > now()) {
+    if (discoveryTime + settleSeconds > clock.now()) {
         return false;
     }
     connected = true;
@@ -71,7 +69,7 @@ bool GuzzlersSourceDevice::getOutput(SourceOutput& output) {
                                     B::levelOffsets[0], B::levelOffsets[1], B::levelOffsets[2]);
     // Read time kept in double: rounded to float it would stop telling 10 ms apart after
     // about 36 hours of uptime.
-    const double time = now();
+    const double time = clock.now();
     if (!read) {
         writeLine(L" lost. Waiting for simulation to (re)start");
         return false;
@@ -80,13 +78,8 @@ bool GuzzlersSourceDevice::getOutput(SourceOutput& output) {
     return true;
 }
 
-double GuzzlersSourceDevice::now() const {
-    return static_cast<double>(core::util::Clock::count()) / static_cast<double>(counterFrequency);
-}
-
 void GuzzlersSourceDevice::writeLine(const wchar_t* text) {
-    logger->getSourceLogStream() << sourceDisplayNames[static_cast<int>(SourceId::Guzzlers)] << text;
-    logger->endSourceLogLine();
+    ProcessMemory::writeSourceLine(logger, sourceDisplayNames[static_cast<int>(SourceId::Guzzlers)], text);
 }
 
 }  // namespace Source::Guzzlers

@@ -4,6 +4,7 @@
 
 #include "sources/guzzlers/GuzzlersMotion.h"
 #include "sources/interface/SourceDevice.h"
+#include "sources/processexplorer/SourceClock.h"
 
 namespace Source::Guzzlers {
 
@@ -25,10 +26,9 @@ public:
     bool getOutput(SourceOutput& output) override;
 
 private:
-    double now() const;
     void writeLine(const wchar_t* text);
 
-    std::int64_t counterFrequency;
+    ProcessMemory::SourceClock clock;
     double discoveryTime = -1.0;  // -1 while no game has been found
     bool connected = false;
     GuzzlersMotion motion;

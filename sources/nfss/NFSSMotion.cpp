@@ -24,8 +24,7 @@ bool usable(const NFSSCarBlocks& b) {
 NFSSMotion::NFSSMotion(const GPVector3& handlingLever) : lever(handlingLever) {}
 
 void NFSSMotion::reset() {
-    haveSample = false;
-    havePrevious = false;
+    history.reset();
 }
 
 void NFSSMotion::update(const NFSSCarBlocks& blocks, SourceOutput& output) {
@@ -44,19 +43,16 @@ void NFSSMotion::update(const NFSSCarBlocks& blocks, SourceOutput& output) {
     const float* q = blocks.orientation;
     next.up = GPVector3(2.0f * (q[0] * q[3] + q[1] * q[2]), 2.0f * (q[2] * q[3] - q[0] * q[1]),
                         2.0f * (q[1] * q[1] + q[3] * q[3]) - 1.0f);
-    if (haveSample) {
-        // A moving car whose record has not changed: the game has not moved on.
-        if (!isZero(current.velocity) && samePosition(current.position, next.position)) {
-            return;
-        }
-        previous = current;
-        havePrevious = true;
-    }
-    current = next;
-    haveSample = true;
-    if (!havePrevious || previous.timeStamp >= current.timeStamp) {
+    // A moving car whose record has not changed: the game has not moved on.
+    if (history.haveSample && !isZero(history.current.velocity) &&
+        samePosition(history.current.position, next.position)) {
         return;
     }
+    if (!history.take(next) || history.previous.timeStamp >= history.current.timeStamp) {
+        return;
+    }
+    const CarState& current = history.current;
+    const CarState& previous = history.previous;
 
     const float d = distance(current.position, previous.position);
     const GPVector3 trajectory = current.acceleration * -perG;

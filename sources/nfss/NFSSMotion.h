@@ -4,6 +4,7 @@
 #include "core/matrix/GPVector3.h"
 #include "sources/interface/SourceOutput.h"
 #include "sources/nfss/NFSSCarBlocks.h"
+#include "sources/processexplorer/SampleHistory.h"
 
 namespace Source::NFSS {
 
@@ -18,7 +19,7 @@ public:
     void reset();
     // Whether a state has been taken since the last reset: from then on a broken chain means
     // the game is lost.
-    bool hasSample() const { return haveSample; }
+    bool hasSample() const { return history.haveSample; }
     // One car state read from the game. A state holding values that are not finite numbers
     // is no new data: valid is false and the history stays as it was.
     void update(const NFSSCarBlocks& blocks, SourceOutput& output);
@@ -34,10 +35,7 @@ private:
     };
 
     core::matrix::GPVector3 lever;
-    CarState current;
-    CarState previous;
-    bool haveSample = false;
-    bool havePrevious = false;
+    ProcessMemory::SampleHistory<CarState> history;
 };
 
 }  // namespace Source::NFSS

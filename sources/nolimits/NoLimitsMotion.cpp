@@ -14,8 +14,6 @@ using namespace Source::ProcessMemory;
 namespace {
 
 constexpr float speedFilterFrequency = 25.0f;
-constexpr float sampleRate = 100.0f;
-constexpr float bandwidthOctaves = 2.0f;
 constexpr float determinantTolerance = 0.001f;
 // A move of more than this share of the speed between two samples is a reset of the ride.
 constexpr float allowedMovePerSpeed = 0.1f;
@@ -42,12 +40,11 @@ GPVector3 positionOf(const NoLimitsSample& sample) {
 }  // namespace
 
 NoLimitsMotion::NoLimitsMotion() {
-    speedFilter.setLowPass(speedFilterFrequency, sampleRate, bandwidthOctaves, 0.0f);
+    designLowPass(speedFilter, speedFilterFrequency);
 }
 
 void NoLimitsMotion::reset() {
-    haveSample = false;
-    havePrevious = false;
+    history.reset();
 }
 
 void NoLimitsMotion::update(const NoLimitsSample& sample, NoLimitsVersion version, SourceOutput& output) {
@@ -57,19 +54,16 @@ void NoLimitsMotion::update(const NoLimitsSample& sample, NoLimitsVersion versio
         !(std::fabs(determinant - 1.0f) <= determinantTolerance)) {
         return;
     }
-    if (haveSample) {
-        // A moving car whose position has not changed: a read faster than the simulator.
-        if (current.speed != 0.0f && samePosition(positionOf(sample), positionOf(current))) {
-            return;
-        }
-        previous = current;
-        havePrevious = true;
-    }
-    current = sample;
-    haveSample = true;
-    if (!havePrevious) {
+    // A moving car whose position has not changed: a read faster than the simulator.
+    if (history.haveSample && history.current.speed != 0.0f &&
+        samePosition(positionOf(sample), positionOf(history.current))) {
         return;
     }
+    if (!history.take(sample)) {
+        return;
+    }
+    const NoLimitsSample& current = history.current;
+    const NoLimitsSample& previous = history.previous;
     const float d = distance(positionOf(current), positionOf(previous));
     const float s = std::fabs(current.speed);
     if (d > allowedMovePerSpeed * s) {

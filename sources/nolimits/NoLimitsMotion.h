@@ -6,6 +6,7 @@
 #include "engine/effects/FXAircraft.h"
 #include "sources/interface/SourceOutput.h"
 #include "sources/nolimits/NoLimitsSample.h"
+#include "sources/processexplorer/SampleHistory.h"
 
 namespace Source::NoLimits {
 
@@ -25,10 +26,7 @@ public:
     void update(const NoLimitsSample& sample, NoLimitsVersion version, SourceOutput& output);
 
 private:
-    NoLimitsSample current;
-    NoLimitsSample previous;
-    bool haveSample = false;
-    bool havePrevious = false;
+    ProcessMemory::SampleHistory<NoLimitsSample> history;
     core::filter::Biquad<float> speedFilter;
     Source::FX::FXAircraft effects;
 };

@@ -1,10 +1,10 @@
 #include "sources/nolimits/NoLimitsSourceDevice.h"
 
-#include "core/util/Clock.h"
 #include "engine/profile/SourceProfile_1.h"
 #include "sources/factory/SourceIds.h"
 #include "sources/nolimits/NoLimits1Blocks.h"
 #include "sources/nolimits/NoLimitsRequestCounter.h"
+#include "sources/processexplorer/MemorySourceDevice.h"
 #include "sources/processexplorer/ProcessExplorer.h"
 #include "sources/udp/HoldRequest.h"
 
@@ -19,8 +19,7 @@ constexpr std::uint32_t requiredVersionLS = 2;
 
 }  // namespace
 
-NoLimitsSourceDevice::NoLimitsSourceDevice(SourceDeviceLogger* logger)
-    : SourceDevice(logger), counterFrequency(core::util::Clock::frequency()) {}
+NoLimitsSourceDevice::NoLimitsSourceDevice(SourceDeviceLogger* logger) : SourceDevice(logger) {}
 
 NoLimitsSourceDevice::~NoLimitsSourceDevice() {
     if (discoveryTime != -1.0) {
@@ -58,9 +57,9 @@ bool NoLimitsSourceDevice::connect() {
             return false;
         }
         currentMode = Mode::NoLimits1;
-        discoveryTime = now();
+        discoveryTime = clock.now();
     }
-    if (discoveryTime + settleSeconds > now()) {
+    if (discoveryTime + settleSeconds > clock.now()) {
         return false;
     }
     connected = true;
@@ -136,13 +135,8 @@ bool NoLimitsSourceDevice::getOutput(SourceOutput& output) {
     return true;
 }
 
-double NoLimitsSourceDevice::now() const {
-    return static_cast<double>(core::util::Clock::count()) / static_cast<double>(counterFrequency);
-}
-
 void NoLimitsSourceDevice::writeLine(const wchar_t* text) {
-    logger->getSourceLogStream() << sourceDisplayNames[static_cast<int>(SourceId::NoLimits)] << text;
-    logger->endSourceLogLine();
+    ProcessMemory::writeSourceLine(logger, sourceDisplayNames[static_cast<int>(SourceId::NoLimits)], text);
 }
 
 }  // namespace Source::NoLimits

@@ -6,6 +6,7 @@
 #include "sources/nolimits/NoLimitsMotion.h"
 #include "sources/nolimits/NoLimitsTelemetryConnection.h"
 #include "sources/nolimits/NoLimitsTelemetryMessage.h"
+#include "sources/processexplorer/SourceClock.h"
 
 namespace Source::NoLimits {
 
@@ -37,10 +38,9 @@ private:
     bool openConnection();
     // One sample; false when the channel no longer works.
     bool readSample(NoLimitsSample& sample, bool& newData);
-    double now() const;
     void writeLine(const wchar_t* text);
 
-    std::int64_t counterFrequency;
+    ProcessMemory::SourceClock clock;
     double discoveryTime = -1.0;  // -1 while no NoLimits 1 process has been found
     Mode currentMode = Mode::None;
     bool connected = false;

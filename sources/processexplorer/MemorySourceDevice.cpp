@@ -2,13 +2,17 @@
 
 #include <utility>
 
-#include "core/util/Clock.h"
 #include "sources/processexplorer/ProcessMemory.h"
 
 namespace Source::ProcessMemory {
 
+void writeSourceLine(SourceDeviceLogger* logger, const wchar_t* displayName, const wchar_t* text) {
+    logger->getSourceLogStream() << displayName << text;
+    logger->endSourceLogLine();
+}
+
 MemorySourceDevice::MemorySourceDevice(SourceDeviceLogger* logger, const wchar_t* name)
-    : SourceDevice(logger), displayName(name), counterFrequency(core::util::Clock::frequency()) {}
+    : SourceDevice(logger), displayName(name) {}
 
 MemorySourceDevice::~MemorySourceDevice() = default;
 
@@ -29,9 +33,9 @@ bool MemorySourceDevice::connect() {
             return false;
         }
         processHandle = std::move(opened);
-        discoveryTime = now();
+        discoveryTime = clock.now();
     }
-    if (discoveryTime + settleSeconds > now()) {
+    if (discoveryTime + settleSeconds > clock.now()) {
         return false;
     }
     if (!confirmGame()) {
@@ -54,8 +58,7 @@ bool MemorySourceDevice::read(std::uint32_t address, void* buffer, std::size_t s
 }
 
 void MemorySourceDevice::writeLine(const wchar_t* text) {
-    logger->getSourceLogStream() << displayName << text;
-    logger->endSourceLogLine();
+    writeSourceLine(logger, displayName, text);
 }
 
 void MemorySourceDevice::writeLost() {
@@ -68,10 +71,6 @@ bool MemorySourceDevice::unreadable(bool hadState) {
         return false;
     }
     return true;
-}
-
-double MemorySourceDevice::now() const {
-    return static_cast<double>(core::util::Clock::count()) / static_cast<double>(counterFrequency);
 }
 
 }  // namespace Source::ProcessMemory

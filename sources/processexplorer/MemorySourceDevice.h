@@ -7,8 +7,12 @@
 
 #include "core/memory/KernelHandle.h"
 #include "sources/interface/SourceDevice.h"
+#include "sources/processexplorer/SourceClock.h"
 
 namespace Source::ProcessMemory {
+
+// A line for the user: a source's display name, then text.
+void writeSourceLine(SourceDeviceLogger* logger, const wchar_t* displayName, const wchar_t* text);
 
 // The part shared by the sources that read a 32-bit game's memory directly: the game's
 // process, opened for reading when the game is found; the rule that a game found for the
@@ -55,11 +59,9 @@ protected:
     bool unreadable(bool hadState);
 
 private:
-    double now() const;
-
     const wchar_t* displayName;
     core::memory::KernelHandle processHandle;
-    std::int64_t counterFrequency;
+    SourceClock clock;
     double discoveryTime = 0.0;
     bool connected = false;
 };

@@ -44,6 +44,13 @@ bool isZero(const core::matrix::GPVector3& v);
 // Distance between two positions (x, y, z).
 float distance(const core::matrix::GPVector3& a, const core::matrix::GPVector3& b);
 
+// Designs filter as the low-pass the sources use: frequency Hz at 100 samples a second, a
+// bandwidth of two octaves, starting from zero.
+template <typename T>
+void designLowPass(core::filter::Biquad<T>& filter, float frequency) {
+    filter.setLowPass(frequency, 100.0f, 2.0f, T());
+}
+
 // One step of a filter that must never hold a value that is not a finite number, since it
 // would stay in it for the whole run. Returns false, and leaves the filter as it was, when x
 // is not finite; returns false and clears the filter when the step overflowed.

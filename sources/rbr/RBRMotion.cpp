@@ -29,8 +29,7 @@ GPVector3 rotate(const GPVector3 (&rows)[3], const GPVector3& v) {
 RBRMotion::RBRMotion(const GPVector3& handlingLever) : lever(handlingLever) {}
 
 void RBRMotion::reset() {
-    haveSample = false;
-    havePrevious = false;
+    history.reset();
 }
 
 void RBRMotion::update(const RBRCarBlocks& blocks, SourceOutput& output) {
@@ -46,19 +45,16 @@ void RBRMotion::update(const RBRCarBlocks& blocks, SourceOutput& output) {
     for (int r = 0; r < 3; ++r) {
         next.rows[r] = vectorOf(blocks.orientation + 3 * r);
     }
-    if (haveSample) {
-        // A moving car whose record has not changed: the game has not moved on.
-        if (!isZero(current.velocity) && samePosition(current.position, next.position)) {
-            return;
-        }
-        previous = current;
-        havePrevious = true;
-    }
-    current = next;
-    haveSample = true;
-    if (!havePrevious) {
+    // A moving car whose record has not changed: the game has not moved on.
+    if (history.haveSample && !isZero(history.current.velocity) &&
+        samePosition(history.current.position, next.position)) {
         return;
     }
+    if (!history.take(next)) {
+        return;
+    }
+    const CarState& current = history.current;
+    const CarState& previous = history.previous;
 
     const float d = distance(current.position, previous.position);
     const GPVector3 a = rotate(current.rows, current.acceleration);

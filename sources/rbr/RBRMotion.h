@@ -3,6 +3,7 @@
 #include "core/matrix/AlignedObject.h"
 #include "core/matrix/GPVector3.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/processexplorer/SampleHistory.h"
 #include "sources/rbr/RBRCarBlocks.h"
 
 namespace Source::RBR {
@@ -30,10 +31,7 @@ private:
     };
 
     core::matrix::GPVector3 lever;
-    CarState current;
-    CarState previous;
-    bool haveSample = false;
-    bool havePrevious = false;
+    ProcessMemory::SampleHistory<CarState> history;
 };
 
 }  // namespace Source::RBR

@@ -16,8 +16,6 @@ using namespace Source::ProcessMemory;
 namespace {
 
 constexpr float filterFrequency = 10.0f;
-constexpr float sampleRate = 100.0f;
-constexpr float bandwidthOctaves = 2.0f;
 // A jump of the truck further than this restarts the sampling and holds the forces.
 constexpr float jumpDistance = 10.0f;
 constexpr float jumpHoldSeconds = 8.0f;
@@ -31,8 +29,8 @@ bool usable(const ScaniaTruckBlocks& b) {
 }  // namespace
 
 ScaniaTruckMotion::ScaniaTruckMotion(const GPVector3& handlingLever) : lever(handlingLever) {
-    trajectoryFilter.setLowPass(filterFrequency, sampleRate, bandwidthOctaves, GPVector3());
-    handlingFilter.setLowPass(filterFrequency, sampleRate, bandwidthOctaves, GPVector3());
+    designLowPass(trajectoryFilter, filterFrequency);
+    designLowPass(handlingFilter, filterFrequency);
 }
 
 void ScaniaTruckMotion::reset() {
@@ -40,8 +38,7 @@ void ScaniaTruckMotion::reset() {
 }
 
 void ScaniaTruckMotion::restart() {
-    haveSample = false;
-    havePrevious = false;
+    history.reset();
     trajectoryFilter.reset();
     handlingFilter.reset();
 }
@@ -61,7 +58,7 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
     next.angularVelocity = vectorOf(blocks.angularVelocity);
     next.rpm = blocks.rpm;
 
-    if (haveSample && samePosition(current.position, next.position)) {
+    if (history.haveSample && samePosition(history.current.position, next.position)) {
         return;
     }
     // The game paused, or the truck not simulated: the last output again, effects running.
@@ -75,15 +72,11 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
         output.fx = finiteOrZero(truck.getFX());
         return;
     }
-    if (haveSample) {
-        previous = current;
-        havePrevious = true;
-    }
-    current = next;
-    haveSample = true;
-    if (!havePrevious) {
+    if (!history.take(next)) {
         return;
     }
+    const TruckState& current = history.current;
+    const TruckState& previous = history.previous;
 
     const float d = distance(current.position, previous.position);
     const float s = previous.velocity.length();

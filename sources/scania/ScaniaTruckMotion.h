@@ -6,6 +6,7 @@
 #include "core/matrix/Matrix4.h"
 #include "engine/effects/FXTruck.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/processexplorer/SampleHistory.h"
 #include "sources/scania/ScaniaTruckBlocks.h"
 
 namespace Source::ScaniaTruck {
@@ -22,7 +23,7 @@ public:
     void reset();
     // Whether a state has been taken since the last reset: from then on a broken chain means
     // the game is lost.
-    bool hasSample() const { return haveSample; }
+    bool hasSample() const { return history.haveSample; }
     // One truck state read from the game. A state holding values that are not finite
     // numbers is no new data: valid is false and the history and filters stay as they were.
     void update(const ScaniaTruckBlocks& blocks, SourceOutput& output);
@@ -40,10 +41,7 @@ private:
     void restart();
 
     core::matrix::GPVector3 lever;
-    TruckState current;
-    TruckState previous;
-    bool haveSample = false;
-    bool havePrevious = false;
+    ProcessMemory::SampleHistory<TruckState> history;
     core::filter::Biquad<core::matrix::GPVector3> trajectoryFilter;
     core::filter::Biquad<core::matrix::GPVector3> handlingFilter;
     SourceOutput lastOutput;

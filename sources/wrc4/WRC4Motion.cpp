@@ -12,8 +12,6 @@ using namespace Source::ProcessMemory;
 namespace {
 
 constexpr float filterFrequency = 25.0f;
-constexpr float sampleRate = 100.0f;
-constexpr float bandwidthOctaves = 2.0f;
 // A jump of the car further than this restarts the warm-up and holds the forces.
 constexpr float jumpDistance = 10.0f;
 constexpr float jumpHoldSeconds = 8.0f;
@@ -36,8 +34,8 @@ Matrix4 transposedWithoutPosition(const Matrix4& r) {
 }  // namespace
 
 WRC4Motion::WRC4Motion(const GPVector3& handlingLever) : lever(handlingLever) {
-    accelerationFilter.setLowPass(filterFrequency, sampleRate, bandwidthOctaves, GPVector3());
-    rotationFilter.setLowPass(filterFrequency, sampleRate, bandwidthOctaves, GPVector3());
+    designLowPass(accelerationFilter, filterFrequency);
+    designLowPass(rotationFilter, filterFrequency);
 }
 
 void WRC4Motion::reset() {
@@ -45,8 +43,7 @@ void WRC4Motion::reset() {
 }
 
 void WRC4Motion::restart() {
-    haveSample = false;
-    havePrevious = false;
+    history.reset();
     velocityValid = false;
     previousVelocityValid = false;
     rateValid = false;
@@ -60,19 +57,17 @@ void WRC4Motion::update(const WRC4CarBlocks& blocks, SourceOutput& output) {
     if (!allFinite(&blocks.timeStamp, 1) || !allFinite(blocks.matrix, 16)) {
         return;
     }
-    if (haveSample && blocks.timeStamp == current.timeStamp) {
+    if (history.haveSample && blocks.timeStamp == history.current.timeStamp) {
         return;
     }
-    if (haveSample) {
-        previous = current;
-        havePrevious = true;
-    }
-    current.r = matrixOf(blocks.matrix);
-    current.timeStamp = blocks.timeStamp;
-    haveSample = true;
-    if (!havePrevious) {
+    CarState next;
+    next.r = matrixOf(blocks.matrix);
+    next.timeStamp = blocks.timeStamp;
+    if (!history.take(next)) {
         return;
     }
+    const CarState& current = history.current;
+    const CarState& previous = history.previous;
     const float dt = current.timeStamp - previous.timeStamp;
     if (dt <= 0.0f) {
         return;

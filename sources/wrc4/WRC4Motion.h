@@ -5,6 +5,7 @@
 #include "core/matrix/GPVector3.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/processexplorer/SampleHistory.h"
 #include "sources/wrc4/WRC4CarBlocks.h"
 
 namespace Source::WRC4 {
@@ -21,7 +22,7 @@ public:
     void reset();
     // Whether a state has been taken since the last reset: from then on a broken chain means
     // the game is lost.
-    bool hasSample() const { return haveSample; }
+    bool hasSample() const { return history.haveSample; }
     // One car record read from the game. A record holding values that are not finite
     // numbers is no new data: valid is false and the history and filters stay as they were.
     // The effects vector is never written.
@@ -36,14 +37,11 @@ private:
     void restart();
 
     core::matrix::GPVector3 lever;
-    CarState current;
-    CarState previous;
+    ProcessMemory::SampleHistory<CarState> history;
     core::matrix::GPVector3 velocity;
     core::matrix::GPVector3 previousVelocity;
     core::matrix::GPVector3 angularVelocity;
     core::matrix::GPVector3 previousAngularVelocity;
-    bool haveSample = false;
-    bool havePrevious = false;
     bool velocityValid = false;
     bool previousVelocityValid = false;
     bool rateValid = false;

@@ -1,7 +1,6 @@
 // Feeds sequences of arbitrary car matrices to the Gas Guzzlers maths, 10 ms apart.
 #include "sources/guzzlers/GuzzlersMotion.h"
 #include "tests/sources/memorygames/MotionFuzz.h"
-#include "tests/support/DatagramFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Source::Guzzlers::GuzzlersMotion motion(core::matrix::GPVector3(0.0f, 0.9f, 0.45f));

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sources/interface/SourceOutput.h"
+#include "tests/support/DatagramFuzz.h"
+
 // Cuts fuzz inputs into the blocks that the memory-reading sources' maths take.
 namespace memorytest {
 
@@ -42,6 +45,19 @@ void forEachStep(const std::uint8_t* data, std::size_t size, Reset&& reset, Step
         }
         step(static_cast<const Blocks&>(blocks));
     }
+}
+
+// Runs a source's maths, update(blocks, output), over the steps of a fuzz input, checking
+// every output.
+template <typename Blocks, typename Motion>
+void runMotion(Motion& motion, const std::uint8_t* data, std::size_t size) {
+    Source::SourceOutput output;
+    forEachStep<Blocks>(
+        data, size, [&] { motion.reset(); },
+        [&](const Blocks& blocks) {
+            motion.update(blocks, output);
+            fuzzsupport::checkOutput(output);
+        });
 }
 
 }  // namespace memorytest

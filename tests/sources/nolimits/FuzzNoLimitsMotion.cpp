@@ -2,7 +2,6 @@
 #include "sources/nolimits/NoLimits1Blocks.h"
 #include "sources/nolimits/NoLimitsMotion.h"
 #include "tests/sources/memorygames/MotionFuzz.h"
-#include "tests/support/DatagramFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Source::NoLimits::NoLimitsMotion motion;
