@@ -34,10 +34,6 @@ ScaniaTruckMotion::ScaniaTruckMotion(const GPVector3& handlingLever) : lever(han
 }
 
 void ScaniaTruckMotion::reset() {
-    restart();
-}
-
-void ScaniaTruckMotion::restart() {
     history.reset();
     trajectoryFilter.reset();
     handlingFilter.reset();
@@ -88,7 +84,7 @@ void ScaniaTruckMotion::update(const ScaniaTruckBlocks& blocks, SourceOutput& ou
     }
     const bool jumped = d > jumpDistance;
     if (jumped) {
-        restart();
+        reset();
     }
 
     const float g = ScaniaGravity::value();

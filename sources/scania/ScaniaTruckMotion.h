@@ -38,8 +38,6 @@ private:
         float rpm = 0.0f;
     };
 
-    void restart();
-
     core::matrix::GPVector3 lever;
     ProcessMemory::SampleHistory<TruckState> history;
     core::filter::Biquad<core::matrix::GPVector3> trajectoryFilter;

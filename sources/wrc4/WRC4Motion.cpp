@@ -39,10 +39,6 @@ WRC4Motion::WRC4Motion(const GPVector3& handlingLever) : lever(handlingLever) {
 }
 
 void WRC4Motion::reset() {
-    restart();
-}
-
-void WRC4Motion::restart() {
     history.reset();
     velocityValid = false;
     previousVelocityValid = false;
@@ -98,7 +94,7 @@ void WRC4Motion::update(const WRC4CarBlocks& blocks, SourceOutput& output) {
 
     const bool jumped = d > jumpDistance;
     if (jumped) {
-        restart();
+        reset();
     }
     const float step = -1.0f / dt;
     GPVector3 y;

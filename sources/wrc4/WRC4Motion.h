@@ -34,8 +34,6 @@ private:
         float timeStamp = 0.0f;
     };
 
-    void restart();
-
     core::matrix::GPVector3 lever;
     ProcessMemory::SampleHistory<CarState> history;
     core::matrix::GPVector3 velocity;
