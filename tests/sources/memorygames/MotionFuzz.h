@@ -12,8 +12,8 @@ namespace memorytest {
 
 // Cuts a fuzz input into steps of a source's blocks. Each step begins with a control byte:
 // bit 0 starts the source afresh (reset is called), bit 1 repeats the previous blocks, bit 2
-// patches one float of them (an index byte and four bytes follow), and otherwise a whole
-// new set of blocks follows. step(blocks) is called for every step that has its bytes.
+// patches one float of them (an index byte and four bytes follow), and otherwise a new set
+// of blocks follows. step(blocks) is called for every step that has its bytes.
 template <typename Blocks, typename Reset, typename Step>
 void forEachStep(const std::uint8_t* data, std::size_t size, Reset&& reset, Step&& step) {
     Blocks blocks;
@@ -36,12 +36,11 @@ void forEachStep(const std::uint8_t* data, std::size_t size, Reset&& reset, Step
             data += 5;
             size -= 5;
         } else {
-            if (size < sizeof blocks) {
-                return;
-            }
-            std::memcpy(&blocks, data, sizeof blocks);
-            data += sizeof blocks;
-            size -= sizeof blocks;
+            // A short input's last step overwrites only the first bytes of the blocks.
+            const std::size_t count = size < sizeof blocks ? size : sizeof blocks;
+            std::memcpy(&blocks, data, count);
+            data += count;
+            size -= count;
         }
         step(static_cast<const Blocks&>(blocks));
     }
