@@ -132,7 +132,8 @@ TEST_F(ProcessExplorerSourcesTest, GuzzlersAndNoLimitsOneRefuseOtherVersionsAndS
             source = std::make_unique<NoLimitsSourceDevice>(&log);
         }
         EXPECT_EQ(connectWithin(*source, 6), -1);
-        EXPECT_EQ(count(c.message), 7);
+        EXPECT_FALSE(source->isConnected());
+        EXPECT_EQ(count(c.message), 7) << programLog->text();
         EXPECT_EQ(log.lines.size(), 7u);
     }
 }

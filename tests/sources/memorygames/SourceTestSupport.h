@@ -17,7 +17,7 @@ namespace memorytest {
 
 class SourceFixture {
 public:
-    SourceFixture() { testsupport::CapturingLogger::install(); }
+    SourceFixture() : programLog(testsupport::CapturingLogger::install()) {}
 
     // How many of the sink's lines equal line.
     long count(const std::wstring& line) const { return std::count(log.lines.begin(), log.lines.end(), line); }
@@ -35,6 +35,7 @@ public:
         return -1;
     }
 
+    testsupport::CapturingLogger* programLog;
     testsupport::FakeClock clock;
     testsupport::RecordingSourceLogger log;
     Source::Profile::SourceProfile_1 profile;
