@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,28 +11,13 @@
 #include <vector>
 
 #include "core/util/Clock.h"
-#include "core/util/FileUtil.h"
-#include "engine/dispatcher/DispatcherThread.h"
-#include "engine/profile/MorvaProfile_2.h"
-#include "engine/profile/SourceProfile_1.h"
 #include "sources/rbr/RBRCarBlocks.h"
 #include "sources/rbr/RBRSourceDevice.h"
-#include "tests/engine/dispatcher/DispatcherTestSupport.h"
-#include "tests/engine/seat/EmulatedSeat.h"
+#include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/helpers/explorer64/FakeMemoryGameProcess.h"
 #include "tests/support/CapturingLogger.h"
 
 namespace {
-
-// The lateral seat value of the SET FORCE reports sent since the seat's records were cleared.
-std::vector<float> lateralForces(const testsupport::EmulatedSeat& seat) {
-    std::vector<float> forces;
-    for (const auto& report : seat.writtenReports(0xB1)) {
-        const auto word = static_cast<std::int16_t>(report[2] | report[3] << 8);
-        forces.push_back(word / 32767.0f);
-    }
-    return forces;
-}
 
 // A car driving at 20 m/s on a flat stage, turning at a steady rate, written into the game
 // as the game would keep it: the orientation's rows are the car's lateral, forward and up
@@ -88,8 +72,7 @@ bool turnFor(TurningCar& car, double seconds, float rate) {
 
 TEST(RBREndToEnd, ASteadyTurnPressesTowardsTheOutsideOfTheTurn) {
     testsupport::CapturingLogger::install();
-    testsupport::EmulatedSeat seat;
-    seat.install();
+    testsupport::ShippedProfileRun run;
 
     testsupport::FakeMemoryGameProcess game(L"RichardBurnsRally_SSE.exe");
     ASSERT_TRUE(game.ready());
@@ -99,42 +82,25 @@ TEST(RBREndToEnd, ASteadyTurnPressesTowardsTheOutsideOfTheTurn) {
     TurningCar car(game, carObject);
     ASSERT_TRUE(car.drive(0.0, 0.0f));
 
-    // The profiles a user gets when picking Richard Burns Rally.
-    const std::wstring folder = core::util::getExecutableFolder();
-    Source::Profile::SourceProfile_1 sourceProfile;
-    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(folder + L"DefaultSourceProfiles\\Richard Burns Rally.spr",
-                                                           sourceProfile));
-    ASSERT_EQ(sourceProfile.simid, 4);
-    Morva::Profile::MorvaProfile_2 seatProfile;
-    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(folder + L"DefaultMorvaProfiles\\Normal.mpr", seatProfile));
-    testsupport::SeatSink seatSink;
-    testsupport::SourceSink sourceSink;
-    testsupport::EndListener listener;
-    core::util::SharedPointer<Dispatcher::DispatcherThread> dispatcher(
-        new Dispatcher::DispatcherThread(&seatSink, &sourceSink, &listener, seatProfile, sourceProfile, false));
-    dispatcher->start();
-
-    // The source reads the game two seconds after finding it, at the dispatcher's next try.
+    ASSERT_TRUE(run.start(L"Richard Burns Rally.spr", 4)) << run.why;
+    // The source reads the game two seconds after finding it, at the dispatcher's next try;
+    // meanwhile the car drives straight on.
     const DWORD start = GetTickCount();
-    while (!sourceSink.contains(L"Richard Burns Rally found.") && GetTickCount() - start < 10000) {
+    while (!run.waitForSourceLine(L"Richard Burns Rally found.", 0) && GetTickCount() - start < 10000) {
         ASSERT_TRUE(turnFor(car, 0.1, 0.0f));
     }
-    ASSERT_TRUE(sourceSink.contains(L"Richard Burns Rally found."));
+    ASSERT_TRUE(run.waitForSourceLine(L"Richard Burns Rally found.", 0));
 
     // A right turn, then a left turn: the lateral force follows.
+    run.takeLateralForces();
     ASSERT_TRUE(turnFor(car, 1.5, -0.5f));
-    const std::vector<float> right = lateralForces(seat);
-    seat.clearRecords();
+    const std::vector<float> right = run.takeLateralForces();
     ASSERT_TRUE(turnFor(car, 1.5, 0.5f));
-    const std::vector<float> left = lateralForces(seat);
+    const std::vector<float> left = run.takeLateralForces();
+    ASSERT_TRUE(run.finish());
 
-    dispatcher->stop();
-    ASSERT_TRUE(listener.waitForEnd(30000));
-    dispatcher->join();
-    seat.uninstall();
-
-    EXPECT_TRUE(sourceSink.contains(L"Richard Burns Rally Waiting for simulation to start."));
-    EXPECT_FALSE(sourceSink.contains(L"Richard Burns Rally lost. Waiting for simulation to (re)start"));
+    EXPECT_TRUE(run.sourceSink.contains(L"Richard Burns Rally Waiting for simulation to start."));
+    EXPECT_FALSE(run.sourceSink.contains(L"Richard Burns Rally lost. Waiting for simulation to (re)start"));
     ASSERT_FALSE(right.empty());
     ASSERT_FALSE(left.empty());
     EXPECT_GT(right.back(), 0.05f);
