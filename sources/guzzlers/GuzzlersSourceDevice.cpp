@@ -20,7 +20,7 @@ GuzzlersSourceDevice::GuzzlersSourceDevice(SourceDeviceLogger* logger)
     : SourceDevice(logger), motion(getHandlingLever(SourceId::Guzzlers)) {}
 
 GuzzlersSourceDevice::~GuzzlersSourceDevice() {
-    if (discoveryTime != -1.0) {
+    if (discovery.isFound()) {
         PE::DisconnectProcess();
     }
     PE::KillMorvaExplorer64IfExists();
@@ -33,7 +33,7 @@ bool GuzzlersSourceDevice::init(const Profile::SourceProfile_1&) {
 
 bool GuzzlersSourceDevice::connect() {
     motion.reset();
-    if (discoveryTime == -1.0) {
+    if (!discovery.isFound()) {
         PE::ProcessInfo info;
         if (!PE::ConnectProcess(L"GasGuzzlers.exe", info)) {
             return false;
@@ -44,9 +44,9 @@ bool GuzzlersSourceDevice::connect() {
             PE::DisconnectProcess();
             return false;
         }
-        discoveryTime = clock.now();
+        discovery.found();
     }
-    if (discoveryTime + settleSeconds > clock.now()) {
+    if (!discovery.settled()) {
         return false;
     }
     connected = true;
@@ -56,7 +56,7 @@ bool GuzzlersSourceDevice::connect() {
 
 void GuzzlersSourceDevice::disconnect() {
     PE::DisconnectProcess();
-    discoveryTime = -1.0;
+    discovery.forget();
     connected = false;
 }
 
@@ -69,7 +69,7 @@ bool GuzzlersSourceDevice::getOutput(SourceOutput& output) {
                                     B::levelOffsets[0], B::levelOffsets[1], B::levelOffsets[2]);
     // Read time kept in double: rounded to float it would stop telling 10 ms apart after
     // about 36 hours of uptime.
-    const double time = clock.now();
+    const double time = discovery.now();
     if (!read) {
         writeLine(L" lost. Waiting for simulation to (re)start");
         return false;

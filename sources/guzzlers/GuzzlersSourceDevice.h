@@ -4,7 +4,7 @@
 
 #include "sources/guzzlers/GuzzlersMotion.h"
 #include "sources/interface/SourceDevice.h"
-#include "sources/processexplorer/SourceClock.h"
+#include "sources/processexplorer/GameDiscovery.h"
 
 namespace Source::Guzzlers {
 
@@ -28,8 +28,7 @@ public:
 private:
     void writeLine(const wchar_t* text);
 
-    ProcessMemory::SourceClock clock;
-    double discoveryTime = -1.0;  // -1 while no game has been found
+    ProcessMemory::GameDiscovery discovery{settleSeconds};
     bool connected = false;
     GuzzlersMotion motion;
 };

@@ -22,7 +22,7 @@ constexpr std::uint32_t requiredVersionLS = 2;
 NoLimitsSourceDevice::NoLimitsSourceDevice(SourceDeviceLogger* logger) : SourceDevice(logger) {}
 
 NoLimitsSourceDevice::~NoLimitsSourceDevice() {
-    if (discoveryTime != -1.0) {
+    if (discovery.isFound()) {
         PE::DisconnectProcess();
     }
     connection.close();
@@ -40,7 +40,7 @@ bool NoLimitsSourceDevice::init(const Profile::SourceProfile_1& profile) {
 
 bool NoLimitsSourceDevice::connect() {
     motion.reset();
-    if (discoveryTime == -1.0) {
+    if (!discovery.isFound()) {
         PE::ProcessInfo info;
         if (!PE::ConnectProcess(NoLimits1Blocks::executableName, info)) {
             if (!PE::IsProcessRunning(L"nolimits2app.exe") && !PE::IsProcessRunning(L"nolimits2stm.exe")) {
@@ -57,9 +57,9 @@ bool NoLimitsSourceDevice::connect() {
             return false;
         }
         currentMode = Mode::NoLimits1;
-        discoveryTime = clock.now();
+        discovery.found();
     }
-    if (discoveryTime + settleSeconds > clock.now()) {
+    if (!discovery.settled()) {
         return false;
     }
     connected = true;
@@ -93,7 +93,7 @@ void NoLimitsSourceDevice::disconnect() {
     PE::DisconnectProcess();
     connection.close();
     currentMode = Mode::None;
-    discoveryTime = -1.0;
+    discovery.forget();
     connected = false;
 }
 

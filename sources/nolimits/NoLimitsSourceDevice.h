@@ -6,7 +6,7 @@
 #include "sources/nolimits/NoLimitsMotion.h"
 #include "sources/nolimits/NoLimitsTelemetryConnection.h"
 #include "sources/nolimits/NoLimitsTelemetryMessage.h"
-#include "sources/processexplorer/SourceClock.h"
+#include "sources/processexplorer/GameDiscovery.h"
 
 namespace Source::NoLimits {
 
@@ -40,8 +40,7 @@ private:
     bool readSample(NoLimitsSample& sample, bool& newData);
     void writeLine(const wchar_t* text);
 
-    ProcessMemory::SourceClock clock;
-    double discoveryTime = -1.0;  // -1 while no NoLimits 1 process has been found
+    ProcessMemory::GameDiscovery discovery{settleSeconds};
     Mode currentMode = Mode::None;
     bool connected = false;
     std::uint8_t address[4] = {127, 0, 0, 1};

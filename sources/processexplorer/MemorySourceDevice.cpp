@@ -33,9 +33,9 @@ bool MemorySourceDevice::connect() {
             return false;
         }
         processHandle = std::move(opened);
-        discoveryTime = clock.now();
+        discovery.found();
     }
-    if (discoveryTime + settleSeconds > clock.now()) {
+    if (!discovery.settled()) {
         return false;
     }
     if (!confirmGame()) {

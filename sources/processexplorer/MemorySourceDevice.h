@@ -7,7 +7,7 @@
 
 #include "core/memory/KernelHandle.h"
 #include "sources/interface/SourceDevice.h"
-#include "sources/processexplorer/SourceClock.h"
+#include "sources/processexplorer/GameDiscovery.h"
 
 namespace Source::ProcessMemory {
 
@@ -61,8 +61,7 @@ protected:
 private:
     const wchar_t* displayName;
     core::memory::KernelHandle processHandle;
-    SourceClock clock;
-    double discoveryTime = 0.0;
+    GameDiscovery discovery{settleSeconds};
     bool connected = false;
 };
 

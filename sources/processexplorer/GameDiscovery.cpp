@@ -1,12 +1,12 @@
-#include "sources/processexplorer/SourceClock.h"
+#include "sources/processexplorer/GameDiscovery.h"
 
 #include "core/util/Clock.h"
 
 namespace Source::ProcessMemory {
 
-SourceClock::SourceClock() : frequency(core::util::Clock::frequency()) {}
+GameDiscovery::GameDiscovery(double settle) : settleSeconds(settle), frequency(core::util::Clock::frequency()) {}
 
-double SourceClock::now() const {
+double GameDiscovery::now() const {
     return static_cast<double>(core::util::Clock::count()) / static_cast<double>(frequency);
 }
 
