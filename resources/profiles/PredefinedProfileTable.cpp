@@ -19,6 +19,8 @@ constexpr std::uint16_t defaultPort = 10001;
 constexpr std::uint16_t condorPort = 55278;
 // The port of IL-2 Great Battles' documented motion-device section in startup.cfg.
 constexpr std::uint16_t il2Port = 4321;
+// NoLimits 2's telemetry server listens here unless told otherwise.
+constexpr std::uint16_t noLimitsTelemetryPort = 15151;
 
 }  // namespace
 
@@ -28,17 +30,23 @@ const std::vector<PredefinedSource>& predefinedSources() {
         {Source::SourceId::Condor, condorPort},
         {Source::SourceId::Race07, defaultPort},
         {Source::SourceId::GTR2, defaultPort},
+        {Source::SourceId::RBR, defaultPort},
         {Source::SourceId::RFactor, defaultPort},
         {Source::SourceId::IRacing, defaultPort},
         {Source::SourceId::Dirt, codemastersPort},
         {Source::SourceId::F1, codemastersPort},
+        {Source::SourceId::NoLimits, noLimitsTelemetryPort},
+        {Source::SourceId::NFSS, defaultPort},
         {Source::SourceId::PCars, defaultPort},
         {Source::SourceId::DCS, defaultPort},
         {Source::SourceId::KartRacingPro, defaultPort},
+        {Source::SourceId::WRC4, defaultPort},
+        {Source::SourceId::ScaniaTruck, defaultPort},
         {Source::SourceId::XPlane, defaultPort},
         {Source::SourceId::Falcon, defaultPort},
         {Source::SourceId::RRRE, defaultPort},
         {Source::SourceId::F12020, codemastersPort},
+        {Source::SourceId::Guzzlers, defaultPort},
         {Source::SourceId::IL2, il2Port},
         {Source::SourceId::KK, defaultPort},
         {Source::SourceId::DirtRally, codemastersPort},

@@ -4,8 +4,8 @@
 
 #include "core/matrix/AlignedObject.h"
 #include "core/matrix/GPVector3.h"
-#include "engine/effects/FXAircraft.h"
 #include "core/records/XPlaneTelemetry.h"
+#include "engine/effects/FXAircraft.h"
 #include "sources/interface/SourceOutput.h"
 
 namespace Source::XPlane {

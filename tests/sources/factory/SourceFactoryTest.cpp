@@ -12,16 +12,22 @@
 #include "sources/dcs/DCSSourceDevice.h"
 #include "sources/factory/SourceFactory.h"
 #include "sources/falcon/FalconSourceDevice.h"
+#include "sources/guzzlers/GuzzlersSourceDevice.h"
 #include "sources/il2/IL2SourceDevice.h"
 #include "sources/iracing/IRacingSourceDevice2.h"
 #include "sources/kartkraft/KKSourceDevice.h"
 #include "sources/kartracingpro/KRPSourceDevice.h"
 #include "sources/lfs/LFSSourceDevice.h"
+#include "sources/nfss/NFSSSourceDevice.h"
+#include "sources/nolimits/NoLimitsSourceDevice.h"
 #include "sources/pcars/PCarsSourceDevice.h"
+#include "sources/rbr/RBRSourceDevice.h"
 #include "sources/rfactor/rFactorSourceDevice.h"
 #include "sources/rrre/RRRE_SourceDevice.h"
+#include "sources/scania/ScaniaTruckSourceDevice.h"
 #include "sources/simbin/GTR2_GTL_BMW_SourceDevice.h"
 #include "sources/simbin/RACE07_GTREVO_RR_STCC_SourceDevice.h"
+#include "sources/wrc4/WRC4SourceDevice.h"
 #include "sources/xplane/XPlaneSourceDevice2.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 
@@ -126,17 +132,23 @@ const struct {
     {SourceId::Condor, &is<Condor::CondorSourceDevice>},
     {SourceId::Race07, &is<Simbin::RACE07_GTREVO_RR_STCC_SourceDevice>},
     {SourceId::GTR2, &is<Simbin::GTR2_GTL_BMW_SourceDevice>},
+    {SourceId::RBR, &is<RBR::RBRSourceDevice>},
     {SourceId::RFactor, &is<RFactor::rFactorSourceDevice>},
     {SourceId::IRacing, &is<IRacing::IRacingSourceDevice2>},
     {SourceId::Dirt, &is<CodeMasters::DirtSourceDevice>},
     {SourceId::F1, &is<CodeMasters::F1SourceDevice>},
+    {SourceId::NoLimits, &is<NoLimits::NoLimitsSourceDevice>},
+    {SourceId::NFSS, &is<NFSS::NFSSSourceDevice>},
     {SourceId::PCars, &is<PCars::PCarsSourceDevice>},
     {SourceId::DCS, &is<DCS::DCSSourceDevice>},
     {SourceId::KartRacingPro, &is<KartRacingPro::KRPSourceDevice>},
+    {SourceId::WRC4, &is<WRC4::WRC4SourceDevice>},
+    {SourceId::ScaniaTruck, &is<ScaniaTruck::ScaniaTruckSourceDevice>},
     {SourceId::XPlane, &is<XPlane::XPlaneSourceDevice2>},
     {SourceId::Falcon, &is<Falcon::FalconSourceDevice>},
     {SourceId::RRRE, &is<RRRE::RRRE_SourceDevice>},
     {SourceId::F12020, &is<CodeMasters::F12020SourceDevice>},
+    {SourceId::Guzzlers, &is<Guzzlers::GuzzlersSourceDevice>},
     {SourceId::IL2, &is<IL2::IL2SourceDevice>},
     {SourceId::KK, &is<KK::KKSourceDevice>},
     {SourceId::DirtRally, &is<CodeMasters::DirtRallySourceDevice>},

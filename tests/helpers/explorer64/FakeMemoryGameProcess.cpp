@@ -1,0 +1,68 @@
+#include "tests/helpers/explorer64/FakeMemoryGameProcess.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "core/memory/ProcessLookup.h"
+#include "tests/support/ChildProcess.h"
+
+namespace testsupport {
+
+namespace {
+
+// Where the tests' own objects go: above the highest main-module offset the games use
+// (0xB7D750), below the end of the fake's data (about 0x1407000).
+constexpr std::uint32_t freeStart = 0x1000000;
+constexpr std::uint32_t freeEnd = 0x1400000;
+constexpr DWORD startMs = 10000;
+
+// The folder of the copies, relative to the tests' own folder.
+std::wstring relativeFolder(FakeGameVersions versions) {
+    return std::wstring(L"memorygames\\") +
+           (versions == FakeGameVersions::Supported ? L"supported\\" : L"unsupported\\");
+}
+
+}  // namespace
+
+FakeMemoryGameProcess::FakeMemoryGameProcess(const std::wstring& executableName, FakeGameVersions versions)
+    : nextFree(freeStart) {
+    const std::wstring folder = relativeFolder(versions);
+    process = std::make_unique<BackgroundChild>(folder + executableName, L"60", executableFolder() + folder);
+    const DWORD start = GetTickCount();
+    while (process->isRunning() && GetTickCount() - start < startMs) {
+        engine = static_cast<std::uint32_t>(
+            core::memory::ProcessLookup::findModuleBase(process->processId(), L"Engine.dll"));
+        if (engine != 0) {
+            return;
+        }
+        Sleep(10);
+    }
+}
+
+std::uint32_t FakeMemoryGameProcess::allocate(std::size_t size) {
+    const std::uint32_t address = nextFree;
+    nextFree += static_cast<std::uint32_t>((size + 15) & ~std::size_t{15});
+    if (nextFree > freeEnd) {
+        return 0;
+    }
+    return address;
+}
+
+bool FakeMemoryGameProcess::write(std::uint32_t address, const void* data, std::size_t size) {
+    SIZE_T written = 0;
+    return WriteProcessMemory(process->handle(), reinterpret_cast<void*>(static_cast<std::uintptr_t>(address)), data,
+                              size, &written) &&
+           written == size;
+}
+
+bool FakeMemoryGameProcess::putFloats(std::uint32_t address, std::initializer_list<float> values) {
+    const std::vector<float> floats(values);
+    return write(address, floats.data(), floats.size() * sizeof(float));
+}
+
+void FakeMemoryGameProcess::end() {
+    process->kill();
+}
+
+}  // namespace testsupport
