@@ -1,0 +1,108 @@
+#include "sources/beamng/BeamNGPacketDecoder.h"
+
+#include "core/matrix/Matrix4.h"
+#include "sources/udp/ByteReader.h"
+#include "sources/udp/HoldRequest.h"
+#include "sources/udp/SlipAngleBlend.h"
+#include "sources/udp/TickOutput.h"
+
+namespace Source::BeamNG {
+
+using core::matrix::GPVector3;
+
+namespace {
+
+constexpr float perG = 0.101936795f;
+constexpr std::uint8_t tag[4] = {0x42, 0x4E, 0x47, 0x31};  // "BNG1"
+// A car that moves further than this between two packets was put somewhere else.
+constexpr float jumpDistanceSquared = 400.0f;
+constexpr float jumpHoldSeconds = 2.0f;
+// The engine is not in the packet: an engine speed of 0 keeps its part of the effect silent.
+constexpr float maximumEngineSpeed = 5000.0f;
+
+GPVector3 vectorAt(ByteReader& reader, std::size_t offset) {
+    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
+}
+
+}  // namespace
+
+bool BeamNGPacketDecoder::Packet::isFinite() const {
+    return Source::isFinite(position) && Source::isFinite(velocity) && Source::isFinite(acceleration) &&
+           Source::isFinite(angles) && Source::isFinite(rates);
+}
+
+BeamNGPacketDecoder::BeamNGPacketDecoder(const GPVector3& handlingLever) : handlingLever(handlingLever) {
+    rotationFilter.init(20, GPVector3(), 0.5f, 12.15f);
+}
+
+bool BeamNGPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
+    if (size < packetSize || data[0] != tag[0] || data[1] != tag[1] || data[2] != tag[2] || data[3] != tag[3])
+        return false;
+    ByteReader reader(data, packetSize);
+    newest.position = vectorAt(reader, 4);
+    newest.velocity = vectorAt(reader, 16);
+    newest.acceleration = vectorAt(reader, 28);
+    newest.angles = vectorAt(reader, 52);
+    newest.rates = vectorAt(reader, 64);
+    haveNewest = true;
+    return true;
+}
+
+void BeamNGPacketDecoder::computeOutput(SourceOutput& output) {
+    const bool arrived = haveNewest;
+    haveNewest = false;
+    // A packet with a number that is not finite is no new data and leaves the history alone.
+    if (!arrived || !newest.isFinite()) {
+        reportNoNewData(output);
+        return;
+    }
+    if (haveCurrent) {
+        previous = current;
+        havePrevious = true;
+    }
+    current = newest;
+    haveCurrent = true;
+    if (!havePrevious) {
+        reportNoNewData(output);  // the first packet after a connect only primes
+        return;
+    }
+    SourceOutput computed = output;
+    compute(computed);
+    commitIfFinite(output, computed);
+}
+
+void BeamNGPacketDecoder::compute(SourceOutput& output) {
+    beginValidOutput(output);
+    if ((current.position - previous.position).lengthSquared() > jumpDistanceSquared)
+        requestHold(output, jumpHoldSeconds);
+
+    core::matrix::Matrix4 ry, rx, rz;
+    ry.setRotationY(-current.angles.z);
+    rx.setRotationX(-current.angles.y);
+    rz.setRotationZ(-current.angles.x);
+    const core::matrix::Matrix4 m = ry * rx * rz;
+
+    output.trajectory = -current.acceleration * perG;
+
+    const GPVector3& r = current.rates;
+    const GPVector3 omega(-r.y, -r.x, r.z);
+    rotationFilter.applyFilter(-1.0, omega);
+    const GPVector3 w = rotationFilter.getVelocity() + omega * 0.1f;
+    output.handling = w.cross(handlingLever) * perG;
+
+    truck.update(current.velocity.length(), 0.0f, maximumEngineSpeed);
+    output.fx = truck.getFX() * 1.5f;
+
+    const GPVector3 g = m.transformPoint(GPVector3(0.0f, -1.0f, 0.0f));
+    output.attitude = GPVector3(-g.x, -g.z, g.y + 1.0f);
+
+    output.trajectory.x = blendSlipAngle(output.trajectory.x, current.velocity);
+}
+
+void BeamNGPacketDecoder::reset() {
+    haveNewest = false;
+    haveCurrent = false;
+    havePrevious = false;
+}
+
+}  // namespace Source::BeamNG

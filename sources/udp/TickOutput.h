@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cmath>
+
+#include "core/matrix/GPVector3.h"
+#include "sources/interface/SourceOutput.h"
+
+namespace Source {
+
+// A tick without new data: the vectors keep what they hold, and no hold is asked.
+inline void reportNoNewData(SourceOutput& output) {
+    output.valid = false;
+    output.hold = false;
+}
+
+inline bool isFinite(const core::matrix::GPVector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Hands a computed tick to the dispatcher's record only when every number in it is finite:
+// finite telemetry can still overflow on the way, and neither a NaN nor an infinity may
+// reach the seat or stay behind in the record.
+inline void commitIfFinite(SourceOutput& output, const SourceOutput& computed) {
+    if (isFinite(computed.trajectory) && isFinite(computed.handling) && isFinite(computed.attitude) &&
+        isFinite(computed.fx) && std::isfinite(computed.holdTime))
+        output = computed;
+    else
+        reportNoNewData(output);
+}
+
+}  // namespace Source
