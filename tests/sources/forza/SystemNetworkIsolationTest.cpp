@@ -2,8 +2,9 @@
 // points that allocate as the documentation says, with the system's own SID conversions.
 #include <gtest/gtest.h>
 
-#include <sddl.h>
 #include <windows.h>
+
+#include <sddl.h>  // after windows.h, whose declarations it needs
 
 #include <string>
 #include <vector>
