@@ -5,6 +5,7 @@
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/TickOutput.h"
 
 namespace Source::AssettoCorsa {
@@ -12,8 +13,6 @@ namespace Source::AssettoCorsa {
 using core::matrix::GPVector3;
 
 namespace {
-
-constexpr float perG = 0.101936795f;
 
 // Offsets in the game's pages.
 constexpr std::size_t statusOffset = 4;     // graphics: int32
@@ -29,9 +28,8 @@ struct alignas(16) Motion {
 Motion motionOf(const ZeroPaddedCopy<AssettoCorsaPageDecoder::physicsSize>& page) {
     ByteReader reader = page.reader();
     Motion motion;
-    motion.velocity =
-        GPVector3(reader.f32(velocityOffset), reader.f32(velocityOffset + 4), reader.f32(velocityOffset + 8));
-    motion.angles = GPVector3(reader.f32(anglesOffset), reader.f32(anglesOffset + 4), reader.f32(anglesOffset + 8));
+    motion.velocity = readVector3(reader, velocityOffset);
+    motion.angles = readVector3(reader, anglesOffset);
     return motion;
 }
 
@@ -55,35 +53,23 @@ void AssettoCorsaPageDecoder::computeOutput(const std::uint8_t* graphics, std::s
         return;
     }
     // The game writes without a lock: one copy, and every test below is made on it.
-    incoming.assign(physics, physicsViewSize);
-    if (haveCurrent && packetIdOf(incoming) == packetIdOf(current)) {
-        reportNoNewData(output);  // no new physics step
-        return;
-    }
-    // A step with a number that is not finite is no new data and leaves the history alone.
-    const Motion motion = motionOf(incoming);
-    if (!isFinite(motion.velocity) || !isFinite(motion.angles)) {
-        reportNoNewData(output);
-        return;
-    }
-    if (haveCurrent) {
-        previous = current;
-        havePrevious = true;
-    }
-    current = incoming;
-    haveCurrent = true;
-    if (!havePrevious) {
-        reportNoNewData(output);  // the first step after a connect only primes
-        return;
-    }
-    SourceOutput computed = output;
-    compute(computed);
-    commitIfFinite(output, computed);
+    Page page;
+    page.assign(physics, physicsViewSize);
+    pages.offer(page);
+    // An unchanged packet id is no new physics step; a step with a number that is not finite
+    // is no new data. Neither is taken into the history.
+    const bool ready = pages.advance([](const Page& newest, const Page* current) {
+        if (current && packetIdOf(newest) == packetIdOf(*current))
+            return false;
+        const Motion motion = motionOf(newest);
+        return isFinite(motion.velocity) && isFinite(motion.angles);
+    });
+    produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
 }
 
 void AssettoCorsaPageDecoder::compute(SourceOutput& output) {
     beginValidOutput(output);
-    const Motion motion = motionOf(current);
+    const Motion motion = motionOf(pages.current());
     const GPVector3& a = motion.angles;
 
     core::matrix::Matrix4 rz, rx, ry;
@@ -108,8 +94,7 @@ void AssettoCorsaPageDecoder::compute(SourceOutput& output) {
 }
 
 void AssettoCorsaPageDecoder::reset() {
-    haveCurrent = false;
-    havePrevious = false;
+    pages.reset();
 }
 
 }  // namespace Source::AssettoCorsa

@@ -8,6 +8,7 @@
 #include "core/matrix/AngleUnwrapper.h"
 #include "core/matrix/GPVector3.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/TickHistory.h"
 #include "sources/udp/ZeroPaddedCopy.h"
 
 namespace Source::AssettoCorsa {
@@ -44,11 +45,7 @@ private:
     core::matrix::AngleUnwrapper unwrapper;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> angleFilter;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> velocityFilter;
-    Page incoming;
-    Page current;
-    Page previous;
-    bool haveCurrent = false;
-    bool havePrevious = false;
+    TickHistory<Page> pages;
 };
 
 }  // namespace Source::AssettoCorsa

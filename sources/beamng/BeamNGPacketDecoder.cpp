@@ -3,6 +3,7 @@
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/SlipAngleBlend.h"
 #include "sources/udp/TickOutput.h"
 
@@ -12,17 +13,12 @@ using core::matrix::GPVector3;
 
 namespace {
 
-constexpr float perG = 0.101936795f;
 constexpr std::uint8_t tag[4] = {0x42, 0x4E, 0x47, 0x31};  // "BNG1"
 // A car that moves further than this between two packets was put somewhere else.
 constexpr float jumpDistanceSquared = 400.0f;
 constexpr float jumpHoldSeconds = 2.0f;
 // The engine is not in the packet: an engine speed of 0 keeps its part of the effect silent.
 constexpr float maximumEngineSpeed = 5000.0f;
-
-GPVector3 vectorAt(ByteReader& reader, std::size_t offset) {
-    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
-}
 
 }  // namespace
 
@@ -39,39 +35,25 @@ bool BeamNGPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
     if (size < packetSize || data[0] != tag[0] || data[1] != tag[1] || data[2] != tag[2] || data[3] != tag[3])
         return false;
     ByteReader reader(data, packetSize);
-    newest.position = vectorAt(reader, 4);
-    newest.velocity = vectorAt(reader, 16);
-    newest.acceleration = vectorAt(reader, 28);
-    newest.angles = vectorAt(reader, 52);
-    newest.rates = vectorAt(reader, 64);
-    haveNewest = true;
+    Packet packet;
+    packet.position = readVector3(reader, 4);
+    packet.velocity = readVector3(reader, 16);
+    packet.acceleration = readVector3(reader, 28);
+    packet.angles = readVector3(reader, 52);
+    packet.rates = readVector3(reader, 64);
+    packets.offer(packet);
     return true;
 }
 
 void BeamNGPacketDecoder::computeOutput(SourceOutput& output) {
-    const bool arrived = haveNewest;
-    haveNewest = false;
     // A packet with a number that is not finite is no new data and leaves the history alone.
-    if (!arrived || !newest.isFinite()) {
-        reportNoNewData(output);
-        return;
-    }
-    if (haveCurrent) {
-        previous = current;
-        havePrevious = true;
-    }
-    current = newest;
-    haveCurrent = true;
-    if (!havePrevious) {
-        reportNoNewData(output);  // the first packet after a connect only primes
-        return;
-    }
-    SourceOutput computed = output;
-    compute(computed);
-    commitIfFinite(output, computed);
+    const bool ready = packets.advance([](const Packet& newest, const Packet*) { return newest.isFinite(); });
+    produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
 }
 
 void BeamNGPacketDecoder::compute(SourceOutput& output) {
+    const Packet& current = packets.current();
+    const Packet& previous = packets.previous();
     beginValidOutput(output);
     if ((current.position - previous.position).lengthSquared() > jumpDistanceSquared)
         requestHold(output, jumpHoldSeconds);
@@ -100,9 +82,7 @@ void BeamNGPacketDecoder::compute(SourceOutput& output) {
 }
 
 void BeamNGPacketDecoder::reset() {
-    haveNewest = false;
-    haveCurrent = false;
-    havePrevious = false;
+    packets.reset();
 }
 
 }  // namespace Source::BeamNG

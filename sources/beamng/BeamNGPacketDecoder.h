@@ -8,6 +8,7 @@
 #include "core/matrix/GPVector3.h"
 #include "engine/effects/FXTruck.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/TickHistory.h"
 
 namespace Source::BeamNG {
 
@@ -48,12 +49,7 @@ private:
     core::matrix::GPVector3 handlingLever;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> rotationFilter;
     Source::FX::FXTruck truck;
-    Packet newest;
-    Packet current;
-    Packet previous;
-    bool haveNewest = false;
-    bool haveCurrent = false;
-    bool havePrevious = false;
+    TickHistory<Packet> packets;
 };
 
 }  // namespace Source::BeamNG

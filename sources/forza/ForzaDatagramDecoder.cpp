@@ -5,6 +5,7 @@
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/SlipAngleBlend.h"
 #include "sources/udp/TickOutput.h"
 
@@ -12,16 +13,6 @@ namespace Source::Forza {
 
 using core::matrix::GPVector3;
 using RotationFilter = core::filter::TrajectoryDerivativeFilter<GPVector3>;
-
-namespace {
-
-constexpr float perG = 0.101936795f;
-
-GPVector3 vectorAt(ByteReader& reader, std::size_t offset) {
-    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
-}
-
-}  // namespace
 
 bool ForzaDatagramDecoder::Datagram::isFinite() const {
     return Source::isFinite(acceleration) && Source::isFinite(velocity) && Source::isFinite(angularVelocity) &&
@@ -36,41 +27,30 @@ bool ForzaDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
     if (size < datagramSize)
         return false;
     ByteReader reader(data, datagramSize);
+    Datagram newest;
     newest.raceOn = reader.i32(0);
     newest.stamp = reader.u32(4);
     newest.maximumEngineSpeed = reader.f32(8);
     newest.engineSpeed = reader.f32(16);
-    newest.acceleration = vectorAt(reader, 20);
-    newest.velocity = vectorAt(reader, 32);
-    newest.angularVelocity = vectorAt(reader, 44);
-    newest.angles = vectorAt(reader, 56);
-    haveNewest = true;
+    newest.acceleration = readVector3(reader, 20);
+    newest.velocity = readVector3(reader, 32);
+    newest.angularVelocity = readVector3(reader, 44);
+    newest.angles = readVector3(reader, 56);
+    datagrams.offer(newest);
     return true;
 }
 
 void ForzaDatagramDecoder::computeOutput(SourceOutput& output) {
-    const bool arrived = haveNewest;
-    haveNewest = false;
     // A datagram with a number that is not finite, or a repeated time stamp, is no new data
     // and is not taken into the history.
-    if (!arrived || !newest.isFinite() || (haveCurrent && newest.stamp == current.stamp)) {
-        reportNoNewData(output);
-        return;
-    }
-    if (haveCurrent)
-        havePrevious = true;
-    current = newest;
-    haveCurrent = true;
-    if (!havePrevious) {
-        reportNoNewData(output);  // the first datagram after a connect only primes
-        return;
-    }
-    SourceOutput computed = output;
-    compute(computed);
-    commitIfFinite(output, computed);
+    const bool ready = datagrams.advance([](const Datagram& newest, const Datagram* current) {
+        return newest.isFinite() && (!current || newest.stamp != current->stamp);
+    });
+    produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
 }
 
 void ForzaDatagramDecoder::compute(SourceOutput& output) {
+    const Datagram& current = datagrams.current();
     beginValidOutput(output);
 
     core::matrix::Matrix4 ry, rx, rz;
@@ -106,9 +86,7 @@ void ForzaDatagramDecoder::compute(SourceOutput& output) {
 }
 
 void ForzaDatagramDecoder::reset() {
-    haveNewest = false;
-    haveCurrent = false;
-    havePrevious = false;
+    datagrams.reset();
 }
 
 }  // namespace Source::Forza

@@ -8,6 +8,7 @@
 #include "core/matrix/GPVector3.h"
 #include "engine/effects/FXTruck.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/TickHistory.h"
 
 namespace Source::Forza {
 
@@ -52,11 +53,7 @@ private:
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> rotationFilter;
     core::matrix::GPVector3 handlingLever;
     Source::FX::FXTruck truck;
-    Datagram newest;
-    Datagram current;
-    bool haveNewest = false;
-    bool haveCurrent = false;
-    bool havePrevious = false;
+    TickHistory<Datagram> datagrams;
 };
 
 }  // namespace Source::Forza

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sources/udp/HoldRequest.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/TickOutput.h"
 #include "sources/udp/ZeroPaddedCopy.h"
 
@@ -12,15 +13,10 @@ using core::matrix::GPVector3;
 
 namespace {
 
-constexpr float perG = 0.101936795f;
 // A car that moves further than this between two datagrams was put somewhere else.
 constexpr float jumpDistanceSquared = 100.0f;
 // Below this speed the game's rotation rates are left out.
 constexpr float handlingSpeed = 10.0f;
-
-GPVector3 vectorAt(ByteReader& reader, std::size_t offset) {
-    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
-}
 
 }  // namespace
 
@@ -37,42 +33,30 @@ bool NSRDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
     ZeroPaddedCopy<datagramSize> copy;
     copy.assign(data, size);
     ByteReader reader = copy.reader();
+    Datagram newest;
     newest.stamp = reader.u32(0);
-    newest.rates = vectorAt(reader, 16);
+    newest.rates = readVector3(reader, 16);
     newest.tilt1 = reader.f32(32);
     newest.tilt2 = reader.f32(36);
-    newest.acceleration = vectorAt(reader, 40);
-    newest.velocity = vectorAt(reader, 52);
-    newest.position = vectorAt(reader, 64);
-    haveNewest = true;
+    newest.acceleration = readVector3(reader, 40);
+    newest.velocity = readVector3(reader, 52);
+    newest.position = readVector3(reader, 64);
+    datagrams.offer(newest);
     return true;
 }
 
 void NSRDatagramDecoder::computeOutput(SourceOutput& output) {
-    const bool arrived = haveNewest;
-    haveNewest = false;
     // A datagram with a number that is not finite, or a repeated stamp, is no new data and is
     // not taken into the history.
-    if (!arrived || !newest.isFinite() || (haveCurrent && newest.stamp == current.stamp)) {
-        reportNoNewData(output);
-        return;
-    }
-    if (haveCurrent) {
-        previous = current;
-        havePrevious = true;
-    }
-    current = newest;
-    haveCurrent = true;
-    if (!havePrevious) {
-        reportNoNewData(output);  // the first datagram after a connect only primes
-        return;
-    }
-    SourceOutput computed = output;
-    compute(computed);
-    commitIfFinite(output, computed);
+    const bool ready = datagrams.advance([](const Datagram& newest, const Datagram* current) {
+        return newest.isFinite() && (!current || newest.stamp != current->stamp);
+    });
+    produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
 }
 
 void NSRDatagramDecoder::compute(SourceOutput& output) const {
+    const Datagram& current = datagrams.current();
+    const Datagram& previous = datagrams.previous();
     beginValidOutput(output);
     if ((current.position - previous.position).lengthSquared() > jumpDistanceSquared)
         requestHold(output, 1.0f);
@@ -97,9 +81,7 @@ void NSRDatagramDecoder::compute(SourceOutput& output) const {
 }
 
 void NSRDatagramDecoder::reset() {
-    haveNewest = false;
-    haveCurrent = false;
-    havePrevious = false;
+    datagrams.reset();
 }
 
 }  // namespace Source::NitroStuntRacing

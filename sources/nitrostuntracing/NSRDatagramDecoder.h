@@ -6,6 +6,7 @@
 #include "core/matrix/AlignedObject.h"
 #include "core/matrix/GPVector3.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/TickHistory.h"
 
 namespace Source::NitroStuntRacing {
 
@@ -45,12 +46,7 @@ private:
     void compute(SourceOutput& output) const;
 
     core::matrix::GPVector3 handlingLever;
-    Datagram newest;
-    Datagram current;
-    Datagram previous;
-    bool haveNewest = false;
-    bool haveCurrent = false;
-    bool havePrevious = false;
+    TickHistory<Datagram> datagrams;
 };
 
 }  // namespace Source::NitroStuntRacing

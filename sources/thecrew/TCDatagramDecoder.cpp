@@ -2,22 +2,13 @@
 
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/HoldRequest.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/TickOutput.h"
 #include "sources/udp/ZeroPaddedCopy.h"
 
 namespace Source::TheCrew {
 
 using core::matrix::GPVector3;
-
-namespace {
-
-constexpr float perG = 0.101936795f;
-
-GPVector3 vectorAt(ByteReader& reader, std::size_t offset) {
-    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
-}
-
-}  // namespace
 
 bool TCDatagramDecoder::Datagram::isFinite() const {
     return Source::isFinite(angularVelocity) && Source::isFinite(angles) && Source::isFinite(velocity);
@@ -31,39 +22,27 @@ bool TCDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
     ZeroPaddedCopy<datagramSize> copy;
     copy.assign(data, size);
     ByteReader reader = copy.reader();
+    Datagram newest;
     newest.stamp = reader.u32(0);
-    newest.angularVelocity = vectorAt(reader, 4);
-    newest.angles = vectorAt(reader, 16);
-    newest.velocity = vectorAt(reader, 40);
-    haveNewest = true;
+    newest.angularVelocity = readVector3(reader, 4);
+    newest.angles = readVector3(reader, 16);
+    newest.velocity = readVector3(reader, 40);
+    datagrams.offer(newest);
     return true;
 }
 
 void TCDatagramDecoder::computeOutput(SourceOutput& output) {
-    const bool arrived = haveNewest;
-    haveNewest = false;
-    // A datagram with a number that is not finite, or a repeated time stamp, is no new data
-    // and is not taken into the history.
-    if (!arrived || !newest.isFinite() || (haveCurrent && newest.stamp == current.stamp)) {
-        reportNoNewData(output);
-        return;
-    }
-    if (haveCurrent) {
-        previous = current;
-        havePrevious = true;
-    }
-    current = newest;
-    haveCurrent = true;
-    if (!havePrevious) {
-        reportNoNewData(output);  // the first datagram after a connect only primes
-        return;
-    }
-    SourceOutput computed = output;
-    compute(computed);
-    commitIfFinite(output, computed);
+    // A datagram with a number that is not finite, or a repeated stamp, is no new data and is
+    // not taken into the history.
+    const bool ready = datagrams.advance([](const Datagram& newest, const Datagram* current) {
+        return newest.isFinite() && (!current || newest.stamp != current->stamp);
+    });
+    produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
 }
 
 void TCDatagramDecoder::compute(SourceOutput& output) const {
+    const Datagram& current = datagrams.current();
+    const Datagram& previous = datagrams.previous();
     beginValidOutput(output);
     // The reciprocal of the time step in seconds; the stamp counts in hundredths and may wrap.
     const float k = 100.0f / static_cast<float>(static_cast<std::uint32_t>(current.stamp - previous.stamp));
@@ -85,9 +64,7 @@ void TCDatagramDecoder::compute(SourceOutput& output) const {
 }
 
 void TCDatagramDecoder::reset() {
-    haveNewest = false;
-    haveCurrent = false;
-    havePrevious = false;
+    datagrams.reset();
 }
 
 }  // namespace Source::TheCrew

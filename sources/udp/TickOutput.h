@@ -28,4 +28,18 @@ inline void commitIfFinite(SourceOutput& output, const SourceOutput& computed) {
         reportNoNewData(output);
 }
 
+// The end of a tick: compute(SourceOutput&) fills a copy of the record when the history is
+// ready, and the copy goes to the dispatcher if all its numbers are finite; otherwise the
+// tick has no new data.
+template <typename Compute>
+void produceTick(SourceOutput& output, bool ready, Compute&& compute) {
+    if (!ready) {
+        reportNoNewData(output);
+        return;
+    }
+    SourceOutput computed = output;
+    compute(computed);
+    commitIfFinite(output, computed);
+}
+
 }  // namespace Source
