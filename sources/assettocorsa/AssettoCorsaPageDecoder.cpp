@@ -49,7 +49,7 @@ void AssettoCorsaPageDecoder::computeOutput(const std::uint8_t* graphics, std::s
                                             SourceOutput& output) {
     ByteReader graphicsReader(graphics, graphicsSize);
     if (graphicsReader.i32(statusOffset) != liveStatus) {
-        reportNoNewData(output);
+        beginOutput(output);
         return;
     }
     // The game writes without a lock: one copy, and every test below is made on it.

@@ -1,6 +1,6 @@
 #include "sources/assettocorsa/AssettoCorsaSourceDevice.h"
 
-#include "sources/udp/TickOutput.h"
+#include "sources/udp/HoldRequest.h"
 
 namespace Source::AssettoCorsa {
 
@@ -39,7 +39,7 @@ void AssettoCorsaSourceDevice::disconnect() {
 
 bool AssettoCorsaSourceDevice::getOutput(SourceOutput& output) {
     if (!connected) {
-        reportNoNewData(output);
+        beginOutput(output);
         return true;
     }
     decoder.computeOutput(static_cast<const std::uint8_t*>(graphicsPage.data()), graphicsPage.size(),

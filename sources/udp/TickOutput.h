@@ -4,14 +4,9 @@
 
 #include "core/matrix/GPVector3.h"
 #include "sources/interface/SourceOutput.h"
+#include "sources/udp/HoldRequest.h"
 
 namespace Source {
-
-// A tick without new data: the vectors keep what they hold, and no hold is asked.
-inline void reportNoNewData(SourceOutput& output) {
-    output.valid = false;
-    output.hold = false;
-}
 
 inline bool isFinite(const core::matrix::GPVector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -25,16 +20,16 @@ inline void commitIfFinite(SourceOutput& output, const SourceOutput& computed) {
         isFinite(computed.fx) && std::isfinite(computed.holdTime))
         output = computed;
     else
-        reportNoNewData(output);
+        beginOutput(output);
 }
 
 // The end of a tick: compute(SourceOutput&) fills a copy of the record when the history is
 // ready, and the copy goes to the dispatcher if all its numbers are finite; otherwise the
-// tick has no new data.
+// tick has no new data and asks for no hold (the vectors keep what they hold).
 template <typename Compute>
 void produceTick(SourceOutput& output, bool ready, Compute&& compute) {
     if (!ready) {
-        reportNoNewData(output);
+        beginOutput(output);
         return;
     }
     SourceOutput computed = output;

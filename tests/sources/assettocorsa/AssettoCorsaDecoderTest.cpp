@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "sources/assettocorsa/AssettoCorsaPageDecoder.h"
-#include "tests/core/filter/FakeCounter.h"
+#include "tests/support/FakeClock.h"
 #include "tests/sources/assettocorsa/AssettoCorsaPages.h"
 
 using actest::Physics;
@@ -20,7 +20,7 @@ const float pi = 3.14159265f;
 
 // The decoder reading the two pages once per 10 ms tick of a hand-driven clock.
 struct Decoding {
-    FakeCounter clock;  // before the decoder: its filters read the counter when built
+    testsupport::FakeClock clock;  // before the decoder: its filters read the counter when built
     AssettoCorsaPageDecoder decoder{carLever};
     testsupport::Datagram graphics = actest::graphicsPage(actest::statusLive);
     Source::SourceOutput output;

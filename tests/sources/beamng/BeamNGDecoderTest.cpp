@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sources/beamng/BeamNGPacketDecoder.h"
-#include "tests/core/filter/FakeCounter.h"
+#include "tests/support/FakeClock.h"
 #include "tests/sources/beamng/BeamNGPackets.h"
 
 using beamngtest::Motion;
@@ -20,7 +20,7 @@ const core::matrix::GPVector3 carLever(0.0f, 0.9f, 0.45f);
 
 // A decoder on a hand-driven clock, one tick every 10 ms.
 struct Decoding {
-    FakeCounter clock;  // before the decoder: its filter reads the counter when built
+    testsupport::FakeClock clock;  // before the decoder: its filter reads the counter when built
     BeamNGPacketDecoder decoder{carLever};
     Source::SourceOutput output;
 

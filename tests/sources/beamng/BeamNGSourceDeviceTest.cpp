@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sources/beamng/BeamNGSourceDevice.h"
-#include "tests/core/filter/FakeCounter.h"
+#include "tests/support/FakeClock.h"
 #include "tests/sources/beamng/BeamNGPackets.h"
 #include "tests/sources/udp/ListeningSource.h"
 
@@ -11,7 +11,7 @@ using beamngtest::packet;
 namespace {
 
 struct BeamNGSource {
-    FakeCounter clock;  // before the source: its differentiator reads the counter when built
+    testsupport::FakeClock clock;  // before the source: its differentiator reads the counter when built
     testsupport::ListeningSource<Source::BeamNG::BeamNGSourceDevice> run;
 };
 

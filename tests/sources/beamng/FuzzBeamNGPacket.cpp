@@ -2,9 +2,9 @@
 // bit gives a datagram the "BNG1" tag, so that most of them reach the decoding.
 #include <cstring>
 
-#include "core/filter/PerformanceCounter.h"
+#include "core/util/Clock.h"
 #include "sources/beamng/BeamNGPacketDecoder.h"
-#include "tests/sources/codemasters/FuzzSupport.h"
+#include "tests/support/DatagramFuzz.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ std::int64_t steadyCount() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    core::filter::PerformanceCounter::install(&steadyCount, 1000);
+    core::util::Clock::install(&steadyCount, 1000);
     Source::BeamNG::BeamNGPacketDecoder decoder(core::matrix::GPVector3(0.0f, 0.9f, 0.45f));
     Source::SourceOutput output;
-    codemastersfuzz::forEachDatagram(
+    fuzzsupport::forEachDatagram(
         data, size, 200,
         [&](std::vector<std::uint8_t>& datagram, std::uint8_t control) {
             if ((control & 2) && datagram.size() >= 4)
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         },
         [&] {
             decoder.computeOutput(output);
-            codemastersfuzz::checkOutput(output);
+            fuzzsupport::checkOutput(output);
         });
     return 0;
 }

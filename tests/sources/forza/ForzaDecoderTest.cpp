@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sources/forza/ForzaDatagramDecoder.h"
-#include "tests/core/filter/FakeCounter.h"
+#include "tests/support/FakeClock.h"
 #include "tests/sources/forza/ForzaDatagrams.h"
 
 using forzatest::Sled;
@@ -19,7 +19,7 @@ constexpr float perG = 0.101936795f;
 const core::matrix::GPVector3 carLever(0.0f, 0.9f, 0.45f);
 
 struct Decoding {
-    FakeCounter clock;  // the differentiator runs on the game's stamps, but reads the counter when built
+    testsupport::FakeClock clock;  // the differentiator runs on the game's stamps, but reads the counter when built
     ForzaDatagramDecoder decoder{carLever};
     Source::SourceOutput output;
 

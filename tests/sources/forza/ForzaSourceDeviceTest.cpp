@@ -3,7 +3,7 @@
 #include "engine/profile/SourceProfile_1.h"
 #include "sources/forza/ForzaSourceDevice.h"
 #include "sources/udp/UdpSocket.h"
-#include "tests/core/filter/FakeCounter.h"
+#include "tests/support/FakeClock.h"
 #include "tests/sources/forza/ForzaDatagrams.h"
 #include "tests/sources/udp/ListeningSource.h"
 #include "tests/support/CapturingLogger.h"
@@ -21,7 +21,7 @@ TEST(ForzaSourceDeviceTest, InitListensAndGoesOnWhenTheExemptionCannotBeMade) {
         port = probe.localPort();
     }
     testsupport::CapturingLogger* log = testsupport::CapturingLogger::install();
-    FakeCounter clock;
+    testsupport::FakeClock clock;
     testsupport::RecordingSourceLogger messages;
     Source::Profile::SourceProfile_1 profile;
     profile.setDefault();
@@ -42,7 +42,7 @@ TEST(ForzaSourceDeviceTest, InitListensAndGoesOnWhenTheExemptionCannotBeMade) {
 
 TEST(ForzaSourceDeviceTest, TakesDatagramsOfTheSledFormatFromTheWire) {
     testsupport::CapturingLogger::install();
-    FakeCounter clock;
+    testsupport::FakeClock clock;
     testsupport::ListeningSource<Source::Forza::ForzaSourceDevice> run;
     ASSERT_TRUE(run.listening);
     Sled s;
