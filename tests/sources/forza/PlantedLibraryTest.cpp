@@ -13,9 +13,9 @@
 
 namespace {
 
-// Where the build puts the probe and the planted library: apart from the deliverables.
+// Where the build puts the probe and the planted library: a folder of their own.
 std::wstring testProgramFolder() {
-    return testsupport::executableFolder() + L"..\\test-programs\\forza\\";
+    return testsupport::executableFolder() + L"forza\\";
 }
 
 // Runs program with its argument, waits and returns its exit code (-1 when it did not end).
