@@ -21,6 +21,8 @@ constexpr std::uint16_t condorPort = 55278;
 constexpr std::uint16_t il2Port = 4321;
 // NoLimits 2's telemetry server listens here unless told otherwise.
 constexpr std::uint16_t noLimitsTelemetryPort = 15151;
+// BeamNG.drive's MotionSim protocol sends to 4444 unless told otherwise.
+constexpr std::uint16_t beamNGPort = 4444;
 
 }  // namespace
 
@@ -35,7 +37,9 @@ const std::vector<PredefinedSource>& predefinedSources() {
         {Source::SourceId::IRacing, defaultPort},
         {Source::SourceId::Dirt, codemastersPort},
         {Source::SourceId::F1, codemastersPort},
+        {Source::SourceId::AssettoCorsa, defaultPort},
         {Source::SourceId::NoLimits, noLimitsTelemetryPort},
+        {Source::SourceId::NitroStuntRacing, defaultPort},
         {Source::SourceId::NFSS, defaultPort},
         {Source::SourceId::PCars, defaultPort},
         {Source::SourceId::DCS, defaultPort},
@@ -44,13 +48,17 @@ const std::vector<PredefinedSource>& predefinedSources() {
         {Source::SourceId::ScaniaTruck, defaultPort},
         {Source::SourceId::XPlane, defaultPort},
         {Source::SourceId::Falcon, defaultPort},
+        {Source::SourceId::TheCrew, defaultPort},
         {Source::SourceId::RRRE, defaultPort},
         {Source::SourceId::F12020, codemastersPort},
         {Source::SourceId::Guzzlers, defaultPort},
         {Source::SourceId::IL2, il2Port},
         {Source::SourceId::KK, defaultPort},
+        {Source::SourceId::Forza, defaultPort},
+        {Source::SourceId::BeamNG, beamNGPort},
         {Source::SourceId::DirtRally, codemastersPort},
         {Source::SourceId::F12023, codemastersPort},
+        {Source::SourceId::AssettoCorsaEvo, defaultPort},
     };
     return table;
 }

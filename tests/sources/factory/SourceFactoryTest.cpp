@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <set>
 
+#include "sources/assettocorsa/AssettoCorsaEvoSourceDevice.h"
+#include "sources/assettocorsa/AssettoCorsaSourceDevice2.h"
+#include "sources/beamng/BeamNGSourceDevice.h"
 #include "sources/codemasters/DirtRallySourceDevice.h"
 #include "sources/codemasters/DirtSourceDevice.h"
 #include "sources/codemasters/F12020SourceDevice.h"
@@ -12,6 +15,7 @@
 #include "sources/dcs/DCSSourceDevice.h"
 #include "sources/factory/SourceFactory.h"
 #include "sources/falcon/FalconSourceDevice.h"
+#include "sources/forza/ForzaSourceDevice.h"
 #include "sources/guzzlers/GuzzlersSourceDevice.h"
 #include "sources/il2/IL2SourceDevice.h"
 #include "sources/iracing/IRacingSourceDevice2.h"
@@ -19,6 +23,7 @@
 #include "sources/kartracingpro/KRPSourceDevice.h"
 #include "sources/lfs/LFSSourceDevice.h"
 #include "sources/nfss/NFSSSourceDevice.h"
+#include "sources/nitrostuntracing/NSRSourceDevice.h"
 #include "sources/nolimits/NoLimitsSourceDevice.h"
 #include "sources/pcars/PCarsSourceDevice.h"
 #include "sources/rbr/RBRSourceDevice.h"
@@ -27,6 +32,7 @@
 #include "sources/scania/ScaniaTruckSourceDevice.h"
 #include "sources/simbin/GTR2_GTL_BMW_SourceDevice.h"
 #include "sources/simbin/RACE07_GTREVO_RR_STCC_SourceDevice.h"
+#include "sources/thecrew/TCSourceDevice.h"
 #include "sources/wrc4/WRC4SourceDevice.h"
 #include "sources/xplane/XPlaneSourceDevice2.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
@@ -137,7 +143,9 @@ const struct {
     {SourceId::IRacing, &is<IRacing::IRacingSourceDevice2>},
     {SourceId::Dirt, &is<CodeMasters::DirtSourceDevice>},
     {SourceId::F1, &is<CodeMasters::F1SourceDevice>},
+    {SourceId::AssettoCorsa, &is<AssettoCorsa::AssettoCorsaSourceDevice2>},
     {SourceId::NoLimits, &is<NoLimits::NoLimitsSourceDevice>},
+    {SourceId::NitroStuntRacing, &is<NitroStuntRacing::NSRSourceDevice>},
     {SourceId::NFSS, &is<NFSS::NFSSSourceDevice>},
     {SourceId::PCars, &is<PCars::PCarsSourceDevice>},
     {SourceId::DCS, &is<DCS::DCSSourceDevice>},
@@ -146,13 +154,17 @@ const struct {
     {SourceId::ScaniaTruck, &is<ScaniaTruck::ScaniaTruckSourceDevice>},
     {SourceId::XPlane, &is<XPlane::XPlaneSourceDevice2>},
     {SourceId::Falcon, &is<Falcon::FalconSourceDevice>},
+    {SourceId::TheCrew, &is<TheCrew::TCSourceDevice>},
     {SourceId::RRRE, &is<RRRE::RRRE_SourceDevice>},
     {SourceId::F12020, &is<CodeMasters::F12020SourceDevice>},
     {SourceId::Guzzlers, &is<Guzzlers::GuzzlersSourceDevice>},
     {SourceId::IL2, &is<IL2::IL2SourceDevice>},
     {SourceId::KK, &is<KK::KKSourceDevice>},
+    {SourceId::Forza, &is<Forza::ForzaSourceDevice>},
+    {SourceId::BeamNG, &is<BeamNG::BeamNGSourceDevice>},
     {SourceId::DirtRally, &is<CodeMasters::DirtRallySourceDevice>},
     {SourceId::F12023, &is<CodeMasters::F12023SourceDevice>},
+    {SourceId::AssettoCorsaEvo, &is<AssettoCorsaEvo::AssettoCorsaEvoSourceDevice>},
 };
 
 }  // namespace
@@ -175,5 +187,12 @@ TEST(SourceFactory, EachBuiltIdMakesItsClass) {
     const auto& lever = static_cast<CodeMasters::DirtSourceDevice*>(dirt.get())->getDecoder().getHandlingLever();
     EXPECT_EQ(lever.y, getHandlingLever(SourceId::Dirt).y);
     EXPECT_EQ(lever.z, getHandlingLever(SourceId::Dirt).z);
+    // The two Assetto Corsa games share one class and differ in the pages they open.
+    const auto ac = createSourceDevice(SourceId::AssettoCorsa, &messages);
+    const auto evo = createSourceDevice(SourceId::AssettoCorsaEvo, &messages);
+    EXPECT_STREQ(static_cast<AssettoCorsa::AssettoCorsaSourceDevice*>(ac.get())->getPageNames().physicsPage,
+                 L"Local\\acpmf_physics");
+    EXPECT_STREQ(static_cast<AssettoCorsa::AssettoCorsaSourceDevice*>(evo.get())->getPageNames().physicsPage,
+                 L"Local\\acevo_pmf_physics");
     EXPECT_TRUE(messages.lines.empty());
 }
