@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "sources/assettocorsa/AssettoCorsaPageDecoder.h"
-#include "tests/support/FakeClock.h"
 #include "tests/sources/assettocorsa/AssettoCorsaPages.h"
+#include "tests/support/FakeClock.h"
 
 using actest::Physics;
 using Source::AssettoCorsa::AssettoCorsaPageDecoder;
