@@ -11,9 +11,9 @@ std::wstring executableFolder() {
     return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 
-long runChild(const std::wstring& program, const std::wstring& arguments, const std::wstring& workingFolder,
-              unsigned long timeoutMs) {
-    std::wstring commandLine = L"\"" + executableFolder() + program + L"\" " + arguments;
+long runProgram(const std::wstring& path, const std::wstring& arguments, const std::wstring& workingFolder,
+                unsigned long timeoutMs) {
+    std::wstring commandLine = L"\"" + path + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -32,6 +32,11 @@ long runChild(const std::wstring& program, const std::wstring& arguments, const 
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return code;
+}
+
+long runChild(const std::wstring& program, const std::wstring& arguments, const std::wstring& workingFolder,
+              unsigned long timeoutMs) {
+    return runProgram(executableFolder() + program, arguments, workingFolder, timeoutMs);
 }
 
 }  // namespace testsupport

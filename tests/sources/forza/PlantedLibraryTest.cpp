@@ -18,27 +18,6 @@ std::wstring testProgramFolder() {
     return testsupport::executableFolder() + L"forza\\";
 }
 
-// Runs program with its argument, waits and returns its exit code (-1 when it did not end).
-long runProgram(const std::wstring& program, const std::wstring& argument) {
-    std::wstring commandLine = L"\"" + program + L"\" " + argument;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return -1;
-    long code = -1;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-        DWORD exitCode = 0;
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        code = static_cast<long>(exitCode);
-    } else {
-        TerminateProcess(process.hProcess, 1);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-}
-
 }  // namespace
 
 TEST(PlantedLibraryTest, AFirewallApiBesideTheProgramIsNeverLoaded) {
@@ -49,8 +28,8 @@ TEST(PlantedLibraryTest, AFirewallApiBesideTheProgramIsNeverLoaded) {
     ASSERT_TRUE(
         CopyFileW((testProgramFolder() + L"firewallAPI.dll").c_str(), (target + L"firewallAPI.dll").c_str(), FALSE));
     // The plant works: a load by the bare name takes it.
-    EXPECT_EQ(runProgram(target + L"probe.exe", L"bare"), 1);
-    EXPECT_EQ(runProgram(target + L"probe.exe", L"exemption"), 0);
+    EXPECT_EQ(testsupport::runProgram(target + L"probe.exe", L"bare", L""), 1);
+    EXPECT_EQ(testsupport::runProgram(target + L"probe.exe", L"exemption", L""), 0);
 }
 
 TEST(PlantedLibraryTest, WithoutTheSystemsLibraryTheExemptionFailsAndSaysWhy) {
