@@ -43,9 +43,7 @@ bool ForzaDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
 void ForzaDatagramDecoder::computeOutput(SourceOutput& output) {
     // A datagram with a number that is not finite, or a repeated time stamp, is no new data
     // and is not taken into the history.
-    const bool ready = datagrams.advance([](const Datagram& newest, const Datagram* current) {
-        return newest.isFinite() && (!current || newest.stamp != current->stamp);
-    });
+    const bool ready = datagrams.advance(isNewStampedRecord<Datagram>);
     produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
 }
 

@@ -34,9 +34,7 @@ bool TCDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
 void TCDatagramDecoder::computeOutput(SourceOutput& output) {
     // A datagram with a number that is not finite, or a repeated stamp, is no new data and is
     // not taken into the history.
-    const bool ready = datagrams.advance([](const Datagram& newest, const Datagram* current) {
-        return newest.isFinite() && (!current || newest.stamp != current->stamp);
-    });
+    const bool ready = datagrams.advance(isNewStampedRecord<Datagram>);
     produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
 }
 

@@ -53,4 +53,12 @@ private:
     bool havePrevious = false;
 };
 
+// The rule of the sources whose records carry a stamp of the game's: a record is new data
+// when all its numbers are finite (Record::isFinite) and its stamp differs from the current
+// record's.
+template <typename Record>
+bool isNewStampedRecord(const Record& newest, const Record* current) {
+    return newest.isFinite() && (!current || newest.stamp != current->stamp);
+}
+
 }  // namespace Source

@@ -30,21 +30,17 @@ struct Motion {
     Vec angularAcceleration;
 };
 
-inline void putVec(testsupport::Datagram& d, std::size_t offset, const Vec& v) {
-    d.f32(offset, v.x).f32(offset + 4, v.y).f32(offset + 8, v.z);
-}
-
 // size: the datagram's length; bytes past 88 are zero.
 inline testsupport::Datagram packet(const Motion& m, std::size_t size = 88) {
     testsupport::Datagram d(size < 88 ? 88 : size);
     d.u8(0, 'B').u8(1, 'N').u8(2, 'G').u8(3, '1');
-    putVec(d, 4, m.position);
-    putVec(d, 16, m.velocity);
-    putVec(d, 28, m.acceleration);
-    putVec(d, 40, m.upVector);
+    d.vec3(4, m.position.x, m.position.y, m.position.z);
+    d.vec3(16, m.velocity.x, m.velocity.y, m.velocity.z);
+    d.vec3(28, m.acceleration.x, m.acceleration.y, m.acceleration.z);
+    d.vec3(40, m.upVector.x, m.upVector.y, m.upVector.z);
     d.f32(52, m.roll).f32(56, m.pitch).f32(60, m.yaw);
     d.f32(64, m.rollRate).f32(68, m.pitchRate).f32(72, m.yawRate);
-    putVec(d, 76, m.angularAcceleration);
+    d.vec3(76, m.angularAcceleration.x, m.angularAcceleration.y, m.angularAcceleration.z);
     d.bytes.resize(size);
     return d;
 }

@@ -32,19 +32,15 @@ struct Sled {
     float roll = 0.0f;
 };
 
-inline void putVec(testsupport::Datagram& d, std::size_t offset, const Vec& v) {
-    d.f32(offset, v.x).f32(offset + 4, v.y).f32(offset + 8, v.z);
-}
-
 // size: the datagram's length (232 for "Sled", 311 for "Dash").
 inline testsupport::Datagram sled(const Sled& s, std::size_t size = 232) {
     testsupport::Datagram d(size < 68 ? 68 : size);
     d.u32(0, static_cast<std::uint32_t>(s.isRaceOn));
     d.u32(4, s.timestampMs);
     d.f32(8, s.engineMaxRpm).f32(12, s.engineIdleRpm).f32(16, s.currentEngineRpm);
-    putVec(d, 20, s.acceleration);
-    putVec(d, 32, s.velocity);
-    putVec(d, 44, s.angularVelocity);
+    d.vec3(20, s.acceleration.x, s.acceleration.y, s.acceleration.z);
+    d.vec3(32, s.velocity.x, s.velocity.y, s.velocity.z);
+    d.vec3(44, s.angularVelocity.x, s.angularVelocity.y, s.angularVelocity.z);
     d.f32(56, s.yaw).f32(60, s.pitch).f32(64, s.roll);
     d.bytes.resize(size);
     return d;

@@ -26,19 +26,15 @@ struct Motion {
     Vec position;
 };
 
-inline void putVec(testsupport::Datagram& d, std::size_t offset, const Vec& v) {
-    d.f32(offset, v.x).f32(offset + 4, v.y).f32(offset + 8, v.z);
-}
-
 // size: the datagram's length; a shorter one is cut after size bytes.
 inline testsupport::Datagram datagram(const Motion& m, std::size_t size = 108) {
     testsupport::Datagram d(108);
     d.u32(0, m.stamp);
-    putVec(d, 16, m.rates);
+    d.vec3(16, m.rates.x, m.rates.y, m.rates.z);
     d.f32(32, m.tilt1).f32(36, m.tilt2);
-    putVec(d, 40, m.acceleration);
-    putVec(d, 52, m.velocity);
-    putVec(d, 64, m.position);
+    d.vec3(40, m.acceleration.x, m.acceleration.y, m.acceleration.z);
+    d.vec3(52, m.velocity.x, m.velocity.y, m.velocity.z);
+    d.vec3(64, m.position.x, m.position.y, m.position.z);
     d.bytes.resize(size);
     return d;
 }

@@ -23,17 +23,13 @@ struct Motion {
     Vec velocity;
 };
 
-inline void putVec(testsupport::Datagram& d, std::size_t offset, const Vec& v) {
-    d.f32(offset, v.x).f32(offset + 4, v.y).f32(offset + 8, v.z);
-}
-
 // size: the datagram's length; a shorter one is cut after size bytes.
 inline testsupport::Datagram datagram(const Motion& m, std::size_t size = 68) {
     testsupport::Datagram d(68);
     d.u32(0, m.stamp);
-    putVec(d, 4, m.angularVelocity);
-    putVec(d, 16, m.angles);
-    putVec(d, 40, m.velocity);
+    d.vec3(4, m.angularVelocity.x, m.angularVelocity.y, m.angularVelocity.z);
+    d.vec3(16, m.angles.x, m.angles.y, m.angles.z);
+    d.vec3(40, m.velocity.x, m.velocity.y, m.velocity.z);
     d.bytes.resize(size);
     return d;
 }

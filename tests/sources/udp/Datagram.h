@@ -36,6 +36,11 @@ public:
         return little(offset, raw, 8);
     }
 
+    // Three floats x, y, z from offset on.
+    Datagram& vec3(std::size_t offset, float x, float y, float z) {
+        return f32(offset, x).f32(offset + 4, y).f32(offset + 8, z);
+    }
+
     const std::uint8_t* data() const { return bytes.data(); }
     std::size_t size() const { return bytes.size(); }
 
