@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/profile/SourceProfile_1.h"
+#include "sources/factory/SourceFactory.h"
 #include "sources/forza/ForzaSourceDevice.h"
 #include "sources/udp/UdpSocket.h"
-#include "tests/support/FakeClock.h"
 #include "tests/sources/forza/ForzaDatagrams.h"
-#include "tests/sources/udp/ListeningSource.h"
+#include "tests/sources/udp/LoopbackSource.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FakeClock.h"
 
 using forzatest::Sled;
 using forzatest::sled;
@@ -43,19 +44,20 @@ TEST(ForzaSourceDeviceTest, InitListensAndGoesOnWhenTheExemptionCannotBeMade) {
 TEST(ForzaSourceDeviceTest, TakesDatagramsOfTheSledFormatFromTheWire) {
     testsupport::CapturingLogger::install();
     testsupport::FakeClock clock;
-    testsupport::ListeningSource<Source::Forza::ForzaSourceDevice> run;
-    ASSERT_TRUE(run.listening);
+    testsupport::LoopbackSource run(&Source::createSourceDevice, Source::SourceId::Forza);
+    ASSERT_NE(dynamic_cast<Source::Forza::ForzaSourceDevice*>(run.device.get()), nullptr);
+    ASSERT_TRUE(run.isListening());
     Sled s;
     s.timestampMs = 1000;
     s.acceleration = {0.0f, 0.0f, 9.81f};
-    ASSERT_TRUE(run.send(sled(s)));
+    ASSERT_TRUE(run.send(sled(s).bytes));
     ASSERT_TRUE(run.tick());
     EXPECT_FALSE(run.output.valid);  // primes
     s.timestampMs = 1016;
-    ASSERT_TRUE(run.send(sled(s, 231)));  // too short
+    ASSERT_TRUE(run.send(sled(s, 231).bytes));  // too short
     ASSERT_TRUE(run.tick());
     EXPECT_FALSE(run.output.valid);
-    ASSERT_TRUE(run.send(sled(s, 311)));  // "Dash"
+    ASSERT_TRUE(run.send(sled(s, 311).bytes));  // "Dash"
     ASSERT_TRUE(run.tick());
     ASSERT_TRUE(run.output.valid);
     EXPECT_NEAR(run.output.trajectory.y, -1.0f, 1e-6f);
