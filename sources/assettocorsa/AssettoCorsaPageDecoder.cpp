@@ -1,16 +1,14 @@
 #include "sources/assettocorsa/AssettoCorsaPageDecoder.h"
 
-#include <cmath>
-
-#include "core/matrix/Matrix4.h"
+#include "sources/gamememory/VehicleMaths.h"
+#include "sources/gamememory/ViewFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
-#include "sources/udp/MotionFields.h"
-#include "sources/udp/TickOutput.h"
 
 namespace Source::AssettoCorsa {
 
 using core::matrix::GPVector3;
+using GameMemory::perG;
 
 namespace {
 
@@ -28,8 +26,8 @@ struct alignas(16) Motion {
 Motion motionOf(const ZeroPaddedCopy<AssettoCorsaPageDecoder::physicsSize>& page) {
     ByteReader reader = page.reader();
     Motion motion;
-    motion.velocity = readVector3(reader, velocityOffset);
-    motion.angles = readVector3(reader, anglesOffset);
+    motion.velocity = GameMemory::floatsAt(reader, velocityOffset);
+    motion.angles = GameMemory::floatsAt(reader, anglesOffset);
     return motion;
 }
 
@@ -47,36 +45,33 @@ AssettoCorsaPageDecoder::AssettoCorsaPageDecoder(const GPVector3& handlingLever)
 void AssettoCorsaPageDecoder::computeOutput(const std::uint8_t* graphics, std::size_t graphicsSize,
                                             const std::uint8_t* physics, std::size_t physicsViewSize,
                                             SourceOutput& output) {
+    beginOutput(output);
     ByteReader graphicsReader(graphics, graphicsSize);
-    if (graphicsReader.i32(statusOffset) != liveStatus) {
-        beginOutput(output);
+    if (graphicsReader.i32(statusOffset) != liveStatus)
         return;
-    }
     // The game writes without a lock: one copy, and every test below is made on it.
     Page page;
     page.assign(physics, physicsViewSize);
-    pages.offer(page);
     // An unchanged packet id is no new physics step; a step with a number that is not finite
-    // is no new data. Neither is taken into the history.
-    const bool ready = pages.advance([](const Page& newest, const Page* current) {
-        if (current && packetIdOf(newest) == packetIdOf(*current))
-            return false;
-        const Motion motion = motionOf(newest);
-        return isFinite(motion.velocity) && isFinite(motion.angles);
-    });
-    produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
+    // is no new data. Neither is taken into the history; the first step after a connect only
+    // primes it.
+    if (pages.hasCurrentRecord && packetIdOf(page) == packetIdOf(pages.current))
+        return;
+    const Motion motion = motionOf(page);
+    if (!GameMemory::isFinite(motion.velocity) || !GameMemory::isFinite(motion.angles) || !pages.push(page))
+        return;
+    SourceOutput next;
+    compute(next);
+    // Finite telemetry can still overflow on the way: such a tick has no new data.
+    if (GameMemory::isFinite(next))
+        output = next;
 }
 
 void AssettoCorsaPageDecoder::compute(SourceOutput& output) {
     beginValidOutput(output);
-    const Motion motion = motionOf(pages.current());
+    const Motion motion = motionOf(pages.current);
     const GPVector3& a = motion.angles;
-
-    core::matrix::Matrix4 rz, rx, ry;
-    rz.setRotationZ(-a.x);
-    rx.setRotationX(-a.y);
-    ry.setRotationY(-a.z);
-    const core::matrix::Matrix4 m = rz * rx * ry;
+    const core::matrix::Matrix4 m = GameMemory::rotationZXY(-a.x, -a.y, -a.z);
 
     velocityFilter.applyFilter(-1.0, motion.velocity);
     const GPVector3 acceleration = m.transformPoint(velocityFilter.getVelocity());
@@ -87,14 +82,14 @@ void AssettoCorsaPageDecoder::compute(SourceOutput& output) {
     const GPVector3 w = angleFilter.getAcceleration() + angleFilter.getVelocity() * 0.5f;
     output.handling = GPVector3(-w.x, w.y, w.z).cross(handlingLever) * perG;
 
-    const GPVector3 g = m.transformPoint(GPVector3(0.0f, 0.0f, -1.0f));
+    const GPVector3 g = GameMemory::gravity(m);
     output.attitude = GPVector3(-g.x, g.y, g.z + 1.0f);
 
     output.fx.setZero();
 }
 
 void AssettoCorsaPageDecoder::reset() {
-    pages.reset();
+    pages.clear();
 }
 
 }  // namespace Source::AssettoCorsa

@@ -8,7 +8,7 @@
 #include "core/matrix/AngleUnwrapper.h"
 #include "core/matrix/GPVector3.h"
 #include "sources/interface/SourceOutput.h"
-#include "sources/udp/TickHistory.h"
+#include "sources/udp/RecordHistory.h"
 #include "sources/udp/ZeroPaddedCopy.h"
 
 namespace Source::AssettoCorsa {
@@ -45,7 +45,7 @@ private:
     core::matrix::AngleUnwrapper unwrapper;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> angleFilter;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> velocityFilter;
-    TickHistory<Page> pages;
+    RecordHistory<Page> pages;
 };
 
 }  // namespace Source::AssettoCorsa

@@ -4,8 +4,8 @@
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionFields.h"
+#include "sources/udp/MotionMaths.h"
 #include "sources/udp/SlipAngleBlend.h"
-#include "sources/udp/TickOutput.h"
 
 namespace Source::BeamNG {
 
@@ -22,17 +22,8 @@ constexpr float maximumEngineSpeed = 5000.0f;
 
 }  // namespace
 
-bool BeamNGPacketDecoder::Packet::isFinite() const {
-    return Source::isFinite(position) && Source::isFinite(velocity) && Source::isFinite(acceleration) &&
-           Source::isFinite(angles) && Source::isFinite(rates);
-}
-
-BeamNGPacketDecoder::BeamNGPacketDecoder(const GPVector3& handlingLever) : handlingLever(handlingLever) {
-    rotationFilter.init(20, GPVector3(), 0.5f, 12.15f);
-}
-
-bool BeamNGPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
-    if (size < packetSize || data[0] != tag[0] || data[1] != tag[1] || data[2] != tag[2] || data[3] != tag[3])
+bool BeamNGPacketDecoder::Packet::read(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < packetSize || data[0] != tag[0] || data[1] != tag[1] || data[2] != tag[2] || data[3] != tag[3])
         return false;
     ByteReader reader(data, packetSize);
     Packet packet;
@@ -41,19 +32,34 @@ bool BeamNGPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
     packet.acceleration = readVector3(reader, 28);
     packet.angles = readVector3(reader, 52);
     packet.rates = readVector3(reader, 64);
-    packets.offer(packet);
+    if (!isFiniteVector(packet.position) || !isFiniteVector(packet.velocity) || !isFiniteVector(packet.acceleration) ||
+        !isFiniteVector(packet.angles) || !isFiniteVector(packet.rates))
+        return false;
+    *this = packet;
     return true;
 }
 
+BeamNGPacketDecoder::BeamNGPacketDecoder(const GPVector3& handlingLever) : handlingLever(handlingLever) {
+    rotationFilter.init(20, GPVector3(), 0.5f, 12.15f);
+}
+
+bool BeamNGPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
+    return newest.offer(data, size);
+}
+
 void BeamNGPacketDecoder::computeOutput(SourceOutput& output) {
-    // A packet with a number that is not finite is no new data and leaves the history alone.
-    const bool ready = packets.advance([](const Packet& newest, const Packet*) { return newest.isFinite(); });
-    produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
+    beginOutput(output);
+    const Packet* fresh = newest.take();
+    if (!fresh || !packets.push(*fresh))
+        return;  // nothing new, or the first packet after a connect, which only primes
+    SourceOutput next;
+    compute(next);
+    commitOutput(next, output);
 }
 
 void BeamNGPacketDecoder::compute(SourceOutput& output) {
-    const Packet& current = packets.current();
-    const Packet& previous = packets.previous();
+    const Packet& current = packets.current;
+    const Packet& previous = packets.previous;
     beginValidOutput(output);
     if ((current.position - previous.position).lengthSquared() > jumpDistanceSquared)
         requestHold(output, jumpHoldSeconds);
@@ -64,13 +70,13 @@ void BeamNGPacketDecoder::compute(SourceOutput& output) {
     rz.setRotationZ(-current.angles.x);
     const core::matrix::Matrix4 m = ry * rx * rz;
 
-    output.trajectory = -current.acceleration * perG;
+    output.trajectory = -current.acceleration * metresPerSecondSquaredToG;
 
     const GPVector3& r = current.rates;
     const GPVector3 omega(-r.y, -r.x, r.z);
     rotationFilter.applyFilter(-1.0, omega);
     const GPVector3 w = rotationFilter.getVelocity() + omega * 0.1f;
-    output.handling = w.cross(handlingLever) * perG;
+    output.handling = w.cross(handlingLever) * metresPerSecondSquaredToG;
 
     truck.update(current.velocity.length(), 0.0f, maximumEngineSpeed);
     output.fx = truck.getFX() * 1.5f;
@@ -82,7 +88,8 @@ void BeamNGPacketDecoder::compute(SourceOutput& output) {
 }
 
 void BeamNGPacketDecoder::reset() {
-    packets.reset();
+    newest.clear();
+    packets.clear();
 }
 
 }  // namespace Source::BeamNG

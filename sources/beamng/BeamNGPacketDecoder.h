@@ -8,7 +8,7 @@
 #include "core/matrix/GPVector3.h"
 #include "engine/effects/FXTruck.h"
 #include "sources/interface/SourceOutput.h"
-#include "sources/udp/TickHistory.h"
+#include "sources/udp/RecordHistory.h"
 
 namespace Source::BeamNG {
 
@@ -41,7 +41,9 @@ private:
         core::matrix::GPVector3 angles;
         core::matrix::GPVector3 rates;
 
-        bool isFinite() const;
+        // False (packet unchanged) for a datagram shorter than a packet, one without the tag,
+        // or one with a number that is not finite in a field the source uses.
+        bool read(const std::uint8_t* data, std::size_t size);
     };
 
     void compute(SourceOutput& output);
@@ -49,7 +51,8 @@ private:
     core::matrix::GPVector3 handlingLever;
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> rotationFilter;
     Source::FX::FXTruck truck;
-    TickHistory<Packet> packets;
+    NewestOfTick<Packet> newest;
+    RecordHistory<Packet> packets;
 };
 
 }  // namespace Source::BeamNG

@@ -4,51 +4,59 @@
 
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
+#include "sources/udp/FilterHold.h"
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionFields.h"
+#include "sources/udp/MotionMaths.h"
 #include "sources/udp/SlipAngleBlend.h"
-#include "sources/udp/TickOutput.h"
 
 namespace Source::Forza {
 
 using core::matrix::GPVector3;
-using RotationFilter = core::filter::TrajectoryDerivativeFilter<GPVector3>;
-
-bool ForzaDatagramDecoder::Datagram::isFinite() const {
-    return Source::isFinite(acceleration) && Source::isFinite(velocity) && Source::isFinite(angularVelocity) &&
-           Source::isFinite(angles) && std::isfinite(maximumEngineSpeed) && std::isfinite(engineSpeed);
-}
 
 ForzaDatagramDecoder::ForzaDatagramDecoder(const GPVector3& handlingLever) : handlingLever(handlingLever) {
     rotationFilter.init(10, GPVector3(), 0.5f, 12.15f);
 }
 
-bool ForzaDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
-    if (size < datagramSize)
+bool ForzaDatagramDecoder::Datagram::read(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < datagramSize)
         return false;
     ByteReader reader(data, datagramSize);
-    Datagram newest;
-    newest.raceOn = reader.i32(0);
-    newest.stamp = reader.u32(4);
-    newest.maximumEngineSpeed = reader.f32(8);
-    newest.engineSpeed = reader.f32(16);
-    newest.acceleration = readVector3(reader, 20);
-    newest.velocity = readVector3(reader, 32);
-    newest.angularVelocity = readVector3(reader, 44);
-    newest.angles = readVector3(reader, 56);
-    datagrams.offer(newest);
+    Datagram datagram;
+    datagram.raceOn = reader.i32(0);
+    datagram.stamp = reader.u32(4);
+    datagram.maximumEngineSpeed = reader.f32(8);
+    datagram.engineSpeed = reader.f32(16);
+    datagram.acceleration = readVector3(reader, 20);
+    datagram.velocity = readVector3(reader, 32);
+    datagram.angularVelocity = readVector3(reader, 44);
+    datagram.angles = readVector3(reader, 56);
+    if (!isFiniteVector(datagram.acceleration) || !isFiniteVector(datagram.velocity) ||
+        !isFiniteVector(datagram.angularVelocity) || !isFiniteVector(datagram.angles) ||
+        !std::isfinite(datagram.maximumEngineSpeed) || !std::isfinite(datagram.engineSpeed))
+        return false;
+    *this = datagram;
     return true;
 }
 
+bool ForzaDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
+    return newest.offer(data, size);
+}
+
 void ForzaDatagramDecoder::computeOutput(SourceOutput& output) {
-    // A datagram with a number that is not finite, or a repeated time stamp, is no new data
-    // and is not taken into the history.
-    const bool ready = datagrams.advance(isNewStampedRecord<Datagram>);
-    produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
+    beginOutput(output);
+    const Datagram* fresh = newest.take();
+    // Nothing new, a repeated stamp (not taken), or the first datagram after a connect, which
+    // only primes.
+    if (!fresh || (datagrams.hasCurrentRecord && fresh->stamp == datagrams.current.stamp) || !datagrams.push(*fresh))
+        return;
+    SourceOutput next = output;
+    compute(next);
+    commitOutput(next, output);
 }
 
 void ForzaDatagramDecoder::compute(SourceOutput& output) {
-    const Datagram& current = datagrams.current();
+    const Datagram& current = datagrams.current;
     beginValidOutput(output);
 
     core::matrix::Matrix4 ry, rx, rz;
@@ -58,18 +66,15 @@ void ForzaDatagramDecoder::compute(SourceOutput& output) {
     const core::matrix::Matrix4 m = ry * rx * rz;
 
     const GPVector3& a = current.acceleration;
-    output.trajectory = GPVector3(-a.x, -a.z, -a.y) * perG;
+    output.trajectory = GPVector3(-a.x, -a.z, -a.y) * metresPerSecondSquaredToG;
 
     // In double: the game's millisecond count passes 2^24 after 4.7 hours, and single
     // precision would then step its seconds by whole milliseconds.
     const GPVector3& omega = current.angularVelocity;
     rotationFilter.applyFilter(static_cast<double>(current.stamp) / 1000.0, omega);
-    if (rotationFilter.getState() == RotationFilter::timeGap)
-        requestHold(output, 1.0f);
-    else if (rotationFilter.getState() == RotationFilter::jump)
-        requestHold(output, 2.0f);
+    requestFilterHold(output, rotationFilter.getState());
     const GPVector3 w = rotationFilter.getVelocity() + omega * 0.1f;
-    output.handling = w.cross(handlingLever) * perG;
+    output.handling = w.cross(handlingLever) * metresPerSecondSquaredToG;
 
     // Between races the effects keep what the last race left.
     if (current.raceOn != 0) {
@@ -84,7 +89,8 @@ void ForzaDatagramDecoder::compute(SourceOutput& output) {
 }
 
 void ForzaDatagramDecoder::reset() {
-    datagrams.reset();
+    newest.clear();
+    datagrams.clear();
 }
 
 }  // namespace Source::Forza

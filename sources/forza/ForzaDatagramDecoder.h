@@ -8,7 +8,7 @@
 #include "core/matrix/GPVector3.h"
 #include "engine/effects/FXTruck.h"
 #include "sources/interface/SourceOutput.h"
-#include "sources/udp/TickHistory.h"
+#include "sources/udp/RecordHistory.h"
 
 namespace Source::Forza {
 
@@ -45,7 +45,9 @@ private:
         float maximumEngineSpeed = 0.0f;
         float engineSpeed = 0.0f;
 
-        bool isFinite() const;
+        // False (datagram unchanged) for a datagram the source does not take, or one with a
+        // number that is not finite in a field the source uses.
+        bool read(const std::uint8_t* data, std::size_t size);
     };
 
     void compute(SourceOutput& output);
@@ -53,7 +55,8 @@ private:
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> rotationFilter;
     core::matrix::GPVector3 handlingLever;
     Source::FX::FXTruck truck;
-    TickHistory<Datagram> datagrams;
+    NewestOfTick<Datagram> newest;
+    RecordHistory<Datagram> datagrams;
 };
 
 }  // namespace Source::Forza

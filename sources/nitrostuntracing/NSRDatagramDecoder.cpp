@@ -4,7 +4,7 @@
 
 #include "sources/udp/HoldRequest.h"
 #include "sources/udp/MotionFields.h"
-#include "sources/udp/TickOutput.h"
+#include "sources/udp/MotionMaths.h"
 #include "sources/udp/ZeroPaddedCopy.h"
 
 namespace Source::NitroStuntRacing {
@@ -20,51 +20,59 @@ constexpr float handlingSpeed = 10.0f;
 
 }  // namespace
 
-bool NSRDatagramDecoder::Datagram::isFinite() const {
-    return Source::isFinite(rates) && Source::isFinite(acceleration) && Source::isFinite(velocity) &&
-           Source::isFinite(position) && std::isfinite(tilt1) && std::isfinite(tilt2);
-}
-
 NSRDatagramDecoder::NSRDatagramDecoder(const GPVector3& handlingLever) : handlingLever(handlingLever) {}
 
-bool NSRDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
-    if (size == 0 || size > datagramSize)
+bool NSRDatagramDecoder::Datagram::read(const std::uint8_t* data, std::size_t size) {
+    if (!data || size == 0 || size > datagramSize)
         return false;
     ZeroPaddedCopy<datagramSize> copy;
     copy.assign(data, size);
     ByteReader reader = copy.reader();
-    Datagram newest;
-    newest.stamp = reader.u32(0);
-    newest.rates = readVector3(reader, 16);
-    newest.tilt1 = reader.f32(32);
-    newest.tilt2 = reader.f32(36);
-    newest.acceleration = readVector3(reader, 40);
-    newest.velocity = readVector3(reader, 52);
-    newest.position = readVector3(reader, 64);
-    datagrams.offer(newest);
+    Datagram datagram;
+    datagram.stamp = reader.u32(0);
+    datagram.rates = readVector3(reader, 16);
+    datagram.tilt1 = reader.f32(32);
+    datagram.tilt2 = reader.f32(36);
+    datagram.acceleration = readVector3(reader, 40);
+    datagram.velocity = readVector3(reader, 52);
+    datagram.position = readVector3(reader, 64);
+    if (!isFiniteVector(datagram.rates) || !isFiniteVector(datagram.acceleration) ||
+        !isFiniteVector(datagram.velocity) || !isFiniteVector(datagram.position) || !std::isfinite(datagram.tilt1) ||
+        !std::isfinite(datagram.tilt2))
+        return false;
+    *this = datagram;
     return true;
 }
 
+bool NSRDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
+    return newest.offer(data, size);
+}
+
 void NSRDatagramDecoder::computeOutput(SourceOutput& output) {
-    // A datagram with a number that is not finite, or a repeated stamp, is no new data and is
-    // not taken into the history.
-    const bool ready = datagrams.advance(isNewStampedRecord<Datagram>);
-    produceTick(output, ready, [this](SourceOutput& computed) { compute(computed); });
+    beginOutput(output);
+    const Datagram* fresh = newest.take();
+    // Nothing new, a repeated stamp (not taken), or the first datagram after a connect, which
+    // only primes.
+    if (!fresh || (datagrams.hasCurrentRecord && fresh->stamp == datagrams.current.stamp) || !datagrams.push(*fresh))
+        return;
+    SourceOutput next;
+    compute(next);
+    commitOutput(next, output);
 }
 
 void NSRDatagramDecoder::compute(SourceOutput& output) const {
-    const Datagram& current = datagrams.current();
-    const Datagram& previous = datagrams.previous();
+    const Datagram& current = datagrams.current;
+    const Datagram& previous = datagrams.previous;
     beginValidOutput(output);
     if ((current.position - previous.position).lengthSquared() > jumpDistanceSquared)
         requestHold(output, 1.0f);
 
     const GPVector3& a = current.acceleration;
-    output.trajectory = GPVector3(a.x, a.y, -a.z) * perG;
+    output.trajectory = GPVector3(a.x, a.y, -a.z) * metresPerSecondSquaredToG;
 
     if (current.velocity.length() > handlingSpeed) {
         const GPVector3& r = current.rates;
-        output.handling = GPVector3(-r.x, -r.y, r.z).cross(handlingLever) * perG;
+        output.handling = GPVector3(-r.x, -r.y, r.z).cross(handlingLever) * metresPerSecondSquaredToG;
     } else {
         output.handling.setZero();
     }
@@ -79,7 +87,8 @@ void NSRDatagramDecoder::compute(SourceOutput& output) const {
 }
 
 void NSRDatagramDecoder::reset() {
-    datagrams.reset();
+    newest.clear();
+    datagrams.clear();
 }
 
 }  // namespace Source::NitroStuntRacing

@@ -6,7 +6,7 @@
 #include "core/matrix/AlignedObject.h"
 #include "core/matrix/GPVector3.h"
 #include "sources/interface/SourceOutput.h"
-#include "sources/udp/TickHistory.h"
+#include "sources/udp/RecordHistory.h"
 
 namespace Source::TheCrew {
 
@@ -37,13 +37,16 @@ private:
         core::matrix::GPVector3 velocity;
         std::uint32_t stamp = 0;  // hundredths of a second
 
-        bool isFinite() const;
+        // False (datagram unchanged) for a datagram the source does not take, or one with a
+        // number that is not finite in a field the source uses.
+        bool read(const std::uint8_t* data, std::size_t size);
     };
 
     void compute(SourceOutput& output) const;
 
     core::matrix::GPVector3 handlingLever;
-    TickHistory<Datagram> datagrams;
+    NewestOfTick<Datagram> newest;
+    RecordHistory<Datagram> datagrams;
 };
 
 }  // namespace Source::TheCrew
