@@ -124,7 +124,7 @@ std::vector<float> floatsOf(const std::vector<unsigned char>& bytes) {
 class Explorer64Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.ready());
+        ASSERT_TRUE(game.ready()) << game.failure();
         // Blanks around the name are not part of it.
         helper = std::make_unique<BackgroundChild>(L"MorvaExplorer64.exe", L"  " + base + L"  ", folderOf(folder));
         ASSERT_TRUE(helper->started());
@@ -322,7 +322,7 @@ TEST_F(Explorer64Test, SecondHelperOnTheSameChannelsEndsAtOnce) {
 
 TEST(Explorer64Lifetime, HelperOutlivesItsClientAndEndsOnQuit) {
     FakeGameProcess game;
-    ASSERT_TRUE(game.ready());
+    ASSERT_TRUE(game.ready()) << game.failure();
     testsupport::TempFolder folder;
     const std::wstring base = uniqueBase("lifetime");
     BackgroundChild helper(L"MorvaExplorer64.exe", base, folderOf(folder));

@@ -52,6 +52,10 @@ int handleCount(unsigned long processId) {
 FakeGameProcess::FakeGameProcess()
     : process(
           std::make_unique<BackgroundChild>(L"FakeGame.exe", L"60", std::filesystem::path(folder.path()).wstring())) {
+    if (!process->started()) {
+        why = "FakeGame.exe did not start: error " + std::to_string(GetLastError());
+        return;
+    }
     const std::string file = folder.file("FakeGameLayout.txt");
     for (int attempt = 0; attempt < 500 && process->isRunning(); ++attempt) {
         if (std::filesystem::exists(file)) {
@@ -63,8 +67,10 @@ FakeGameProcess::FakeGameProcess()
             }
             return;
         }
-        Sleep(20);
+        Sleep(20);  // poll until the layout is written
     }
+    why = process->isRunning() ? "FakeGame.exe wrote no layout in 10 s"
+                               : "FakeGame.exe ended with code " + std::to_string(process->wait(0));
 }
 
 long long FakeGameProcess::at(const std::string& key) const {

@@ -16,6 +16,9 @@ class FakeGameProcess {
 public:
     FakeGameProcess();
     bool ready() const { return !layout.empty(); }
+    // Why the game is not ready: it did not start (with the error), it ended (with its exit
+    // code: 2 when FakeEngine.dll did not load at its fixed base), or no layout came in time.
+    const std::string& failure() const { return why; }
     long long at(const std::string& key) const;
     BackgroundChild& child() { return *process; }
 
@@ -23,6 +26,7 @@ private:
     TempFolder folder;
     std::unique_ptr<BackgroundChild> process;
     std::map<std::string, long long> layout;
+    std::string why;
 };
 
 std::wstring widen(const std::string& text);

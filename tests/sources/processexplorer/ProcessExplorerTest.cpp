@@ -69,7 +69,7 @@ protected:
 class ProcessExplorerPaths : public ProcessExplorerCleanup, public ::testing::WithParamInterface<PE::PathChoice> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.ready());
+        ASSERT_TRUE(game.ready()) << game.failure();
         PE::setPathChoice(GetParam());
     }
     bool viaHelper() const { return GetParam() == PE::PathChoice::Helper; }
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, ProcessExplorerPaths,
 
 TEST_F(ProcessExplorerCleanup, ReconnectingDirectlyReleasesTheEarlierHandle) {
     testsupport::FakeGameProcess game;
-    ASSERT_TRUE(game.ready());
+    ASSERT_TRUE(game.ready()) << game.failure();
     PE::ProcessInfo info;
     ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info));
     const int before = testsupport::handleCount(GetCurrentProcessId());
@@ -127,7 +127,7 @@ TEST_F(ProcessExplorerCleanup, ReconnectingDirectlyReleasesTheEarlierHandle) {
 
 TEST_F(ProcessExplorerCleanup, HelperIsReusedAcrossConnectsAndRestartedWhenItDied) {
     testsupport::FakeGameProcess game;
-    ASSERT_TRUE(game.ready());
+    ASSERT_TRUE(game.ready()) << game.failure();
     PE::setPathChoice(PE::PathChoice::Helper);
     PE::ProcessInfo info;
     ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info));
@@ -151,7 +151,7 @@ TEST_F(ProcessExplorerCleanup, HelperIsReusedAcrossConnectsAndRestartedWhenItDie
 
 TEST_F(ProcessExplorerCleanup, HelperThatCannotStartIsReportedAndTriedAgain) {
     testsupport::FakeGameProcess game;
-    ASSERT_TRUE(game.ready());
+    ASSERT_TRUE(game.ready()) << game.failure();
     PE::setPathChoice(PE::PathChoice::Helper);
     PE::ProcessInfo info;
 
@@ -179,7 +179,7 @@ TEST_F(ProcessExplorerCleanup, HelperThatCannotStartIsReportedAndTriedAgain) {
 
 TEST_F(ProcessExplorerCleanup, ChannelThatCannotOpenIsReported) {
     testsupport::FakeGameProcess game;
-    ASSERT_TRUE(game.ready());
+    ASSERT_TRUE(game.ready()) << game.failure();
     PE::setPathChoice(PE::PathChoice::Helper);
     // Someone else already reads the replies.
     core::memory::SyncSharedMemoryReader squatter;
