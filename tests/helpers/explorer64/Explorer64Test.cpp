@@ -333,7 +333,10 @@ TEST(Explorer64Lifetime, HelperOutlivesItsClientAndEndsOnQuit) {
         EXPECT_EQ(departing->connect(L"FakeGame.exe").ok, 1);
         // Deliberately not closed: the handles stay as a crash would leave them.
     }).join();
-    Sleep(1500);
+    // Nothing happens to observe: the helper must not end for several of its read
+    // time-outs (a main program that starts again ends it and starts its own).
+    const DWORD observation = 1500;
+    EXPECT_EQ(WaitForSingleObject(static_cast<HANDLE>(helper.handle()), observation), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_TRUE(helper.isRunning());
     const std::string log = testsupport::readWholeFile(folder.file("Explorer64.log"));
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;

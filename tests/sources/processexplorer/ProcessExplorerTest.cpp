@@ -15,6 +15,7 @@
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace PE = Source::ProcessExplorer;
 using testsupport::BackgroundChild;
@@ -194,7 +195,8 @@ TEST_F(ProcessExplorerCleanup, OnlyTheHelperBesideTheProgramIsEnded) {
     // Our helper, which serves its message loop: ended by WM_QUIT with exit code 0.
     BackgroundChild ours(L"MorvaExplorer64.exe", L"MorvaKillTest", testsupport::executableFolder());
     ASSERT_TRUE(testsupport::waitForNamedMutex(L"MorvaKillTest2WM"));
-    Sleep(200);
+    // WM_QUIT waits in its thread's queue once the queue exists.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return PostThreadMessageW(ours.threadId(), WM_NULL, 0, 0) != 0; }, 10000));
     // A program of the same name elsewhere is not ours.
     testsupport::TempFolder elsewhere;
     const std::filesystem::path copy = std::filesystem::path(elsewhere.path()) / "MorvaExplorer64.exe";
@@ -205,7 +207,8 @@ TEST_F(ProcessExplorerCleanup, OnlyTheHelperBesideTheProgramIsEnded) {
     std::wstring commandLine = L"\"" + copy.wstring() + L"\" hold-reader MorvaKillTestStranger";
     ASSERT_TRUE(
         CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &stranger));
-    Sleep(300);
+    // The stranger is up once its reader holds the channel's mutex.
+    ASSERT_TRUE(testsupport::waitForNamedMutex(L"MorvaKillTestStrangerRM"));
 
     PE::KillMorvaExplorer64IfExists();
     EXPECT_EQ(ours.wait(0), 0);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace testsupport {
+
+// Waits until the condition holds, checking it every millisecond or so; false when it
+// still does not hold after the time-out.
+inline bool waitUntil(const std::function<bool()>& condition, unsigned long timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // poll
+    }
+    return true;
+}
+
+}  // namespace testsupport
