@@ -331,9 +331,9 @@ TEST_F(FirmwareUpdateCommand, EnterEscapeAndCloseLeaveTheDialogOpen) {
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         PostMessageW(dialog, WM_CLOSE, 0, 0);
         PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-        // The seat is away for three seconds: the dialog has no reason to close meanwhile.
-        Sleep(1000);
-        stayed = IsWindow(dialog) && IsWindowVisible(dialog);
+        // The seat is away for three seconds: the dialog has no reason to close meanwhile,
+        // and for a second of that it must not.
+        stayed = !guitest::waitForWindowGone(dialog, 1000) && IsWindowVisible(dialog);
     });
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(stayed);
