@@ -107,7 +107,7 @@ TEST_F(AircraftMotionTest, WorldAccelerationIsFeltInBodyAxesAndOnlyFlightSimulat
     // Heading a quarter turn: the world's x axis is the body's forward axis (output y), and
     // speeding up along it presses the pilot back.
     FS2020Telemetry t = level(200.0);
-    t.heading = f(M_PI / 2);
+    t.heading = f(std::acos(0.0));  // a quarter turn
     t.worldAcceleration[0] = 32.174;
     t.worldVelocity[0] = 200.0;
     t.worldVelocity[2] = 0.0;
