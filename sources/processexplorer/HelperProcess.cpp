@@ -1,0 +1,152 @@
+#include "sources/processexplorer/HelperProcess.h"
+
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include <vector>
+
+#include "core/log/Log.h"
+
+namespace Source {
+
+namespace {
+
+std::wstring normalisedPath(const std::wstring& path) {
+    wchar_t full[MAX_PATH * 2];
+    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
+    return length > 0 && length < MAX_PATH * 2 ? std::wstring(full, length) : path;
+}
+
+std::wstring imagePathOf(HANDLE process) {
+    wchar_t path[MAX_PATH * 2];
+    DWORD length = MAX_PATH * 2;
+    if (!QueryFullProcessImageNameW(process, 0, path, &length)) {
+        return std::wstring();
+    }
+    return normalisedPath(std::wstring(path, length));
+}
+
+// The ids of the running processes with the helper's file name whose executable is ours.
+std::vector<DWORD> findOurHelpers(const std::wstring& fileName, const std::wstring& ours) {
+    std::vector<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return found;
+    }
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, fileName.c_str()) != 0) {
+            continue;
+        }
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (process == nullptr) {
+            continue;
+        }
+        if (_wcsicmp(imagePathOf(process).c_str(), ours.c_str()) == 0) {
+            found.push_back(entry.th32ProcessID);
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+// Posts WM_QUIT to every thread of the process; true when one of them took it.
+bool postQuit(DWORD id) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool posted = false;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == id && PostThreadMessageW(entry.th32ThreadID, WM_QUIT, 0, 0)) {
+            posted = true;
+        }
+    }
+    CloseHandle(snapshot);
+    return posted;
+}
+
+void endHelper(DWORD id, const HelperProcess::Texts& texts) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    const bool running = process != nullptr && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    const bool asked = running && postQuit(id);
+    if (asked && WaitForSingleObject(process, HelperProcess::endMs) == WAIT_OBJECT_0) {
+        CloseHandle(process);
+        return;
+    }
+    // Already ended, not reachable by message, or deaf to it.
+    HANDLE terminable = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
+    if (terminable == nullptr) {
+        MORVA_LOG_WARNING(texts.endLocation, texts.openFailed);
+    } else {
+        TerminateProcess(terminable, 0);
+        if (WaitForSingleObject(terminable, HelperProcess::endMs) != WAIT_OBJECT_0) {
+            MORVA_LOG_WARNING(texts.endLocation, texts.didNotEnd);
+        }
+        CloseHandle(terminable);
+    }
+    if (process != nullptr) {
+        CloseHandle(process);
+    }
+}
+
+}  // namespace
+
+HelperProcess::HelperProcess(const wchar_t* name, const std::wstring& commandArguments, const Texts& helperTexts)
+    : fileName(name), arguments(commandArguments), texts(helperTexts) {}
+
+void HelperProcess::setExecutablePath(const std::wstring& path) {
+    pathOverride = path;
+}
+
+std::wstring HelperProcess::executablePath() const {
+    if (!pathOverride.empty()) {
+        return pathOverride;
+    }
+    std::vector<wchar_t> path(MAX_PATH);
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size()) {
+        path.resize(path.size() * 2);
+    }
+    std::wstring folder(path.data(), length);
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    return folder + fileName;
+}
+
+bool HelperProcess::start() const {
+    const std::wstring application = executablePath();
+    std::wstring commandLine = L"\"" + application + L"\"";
+    if (!arguments.empty()) {
+        commandLine += L" " + arguments;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                        nullptr, nullptr, &startup, &started)) {
+        MORVA_LOG_WARNING(texts.startLocation, texts.startFailed << GetLastError());
+        return false;
+    }
+    const DWORD waited = WaitForSingleObject(started.hProcess, startMs);
+    const DWORD error = GetLastError();
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    if (waited != WAIT_TIMEOUT) {
+        MORVA_LOG_WARNING(texts.startLocation, texts.startFailed << error);
+        return false;
+    }
+    return true;
+}
+
+void HelperProcess::endRunning() const {
+    for (DWORD id : findOurHelpers(fileName, normalisedPath(executablePath()))) {
+        endHelper(id, texts);
+    }
+}
+
+}  // namespace Source
