@@ -38,7 +38,8 @@ bool FS2020BridgeClient::exchange(const char* location, std::int32_t code, unsig
             return true;
         case FS2020Reply::Check::wrongLength:
             // A short reply would leave the tail of the previous one in place.
-            MORVA_LOG_WARNING(location, "Error reading result: " << core::memory::SyncSharedMemory::RESULT_SIZE);
+            MORVA_LOG_WARNING(
+                location, "Error reading result: " << static_cast<int>(core::memory::SyncSharedMemory::RESULT_SIZE));
             return false;
         case FS2020Reply::Check::wrongCode:
         default:

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data += length;
         size -= length;
         std::int32_t code = 0;
-        if (Source::FS2020::FS2020Reply::check(block.empty() ? nullptr : block.data(),
-                                               static_cast<unsigned>(length), 2, sizeof(FS2020TelemetryReply),
+        if (Source::FS2020::FS2020Reply::check(block.empty() ? nullptr : block.data(), static_cast<unsigned>(length), 2,
+                                               sizeof(FS2020TelemetryReply),
                                                code) != Source::FS2020::FS2020Reply::Check::ok) {
             continue;
         }
