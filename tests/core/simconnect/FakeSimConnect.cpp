@@ -139,6 +139,17 @@ void FakeSimConnect::clearCalls() {
     control->logOverflow = 0;
 }
 
+std::string FakeSimConnect::openedHandle() const {
+    std::string handle;
+    for (const std::string& line : calls()) {
+        const auto at = line.find("-> 0 handle ");
+        if (line.rfind("SimConnect_Open(", 0) == 0 && at != std::string::npos) {
+            handle = line.substr(at + 12);
+        }
+    }
+    return handle;
+}
+
 std::wstring FakeSimConnect::libraryPath() {
     return testsupport::executableFolder() + L"..\\testbin\\simconnect\\SimConnect.dll";
 }

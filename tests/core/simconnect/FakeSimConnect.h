@@ -44,6 +44,8 @@ public:
     // The calls other than SimConnect_GetNextDispatch.
     std::vector<std::string> setUpCalls() const;
     void clearCalls();
+    // The handle that the last successful Open of the calls gave; empty for none.
+    std::string openedHandle() const;
 
     // The fake library, built into a test-only folder; and one lacking entry points.
     static std::wstring libraryPath();

@@ -145,18 +145,6 @@ private:
     bool opened = false;
 };
 
-// The handle that the last successful Open of the call log gave.
-std::string openedHandle(const std::vector<std::string>& calls) {
-    std::string handle;
-    for (const std::string& line : calls) {
-        const auto at = line.find("-> 0 handle ");
-        if (line.rfind("SimConnect_Open(", 0) == 0 && at != std::string::npos) {
-            handle = line.substr(at + 12);
-        }
-    }
-    return handle;
-}
-
 FS2020Telemetry cruising() {
     FS2020Telemetry t;
     t.worldVelocity[2] = 250.0;
@@ -210,7 +198,7 @@ TEST_F(FS2020Bridge, ConnectSetsUpTheDefinitionAndDisconnectCloses) {
     EXPECT_EQ(client.read().connected, 0);
 
     const std::vector<std::string> calls = fake.setUpCalls();
-    const std::string handle = openedHandle(calls);
+    const std::string handle = fake.openedHandle();
     ASSERT_FALSE(handle.empty());
     std::vector<std::string> expected = FakeSimConnect::expectedConnect(handle, 2, 0);
     expected.push_back("SimConnect_Close(" + handle + ") -> 0");
@@ -220,9 +208,9 @@ TEST_F(FS2020Bridge, ConnectSetsUpTheDefinitionAndDisconnectCloses) {
 
 TEST_F(FS2020Bridge, SecondConnectClosesTheFirstConnection) {
     ASSERT_EQ(client.connect().status, 1);
-    const std::string first = openedHandle(fake.calls());
+    const std::string first = fake.openedHandle();
     ASSERT_EQ(client.connect().status, 1);
-    const std::string second = openedHandle(fake.calls());
+    const std::string second = fake.openedHandle();
     ASSERT_NE(first, second);
     const std::vector<std::string> calls = fake.setUpCalls();
     const auto close = std::find(calls.begin(), calls.end(), "SimConnect_Close(" + first + ") -> 0");

@@ -36,18 +36,6 @@ bool eventually(const std::function<bool()>& done) {
     return true;
 }
 
-// The handle that the last successful Open of the call log gave.
-std::string openedHandle(const std::vector<std::string>& calls) {
-    std::string handle;
-    for (const std::string& line : calls) {
-        const auto at = line.find("-> 0 handle ");
-        if (line.rfind("SimConnect_Open(", 0) == 0 && at != std::string::npos) {
-            handle = line.substr(at + 12);
-        }
-    }
-    return handle;
-}
-
 FS2020Telemetry banked(float bank) {
     FS2020Telemetry t;
     t.bank = bank;
@@ -131,7 +119,7 @@ TEST_F(FSXSource, ConnectsOnceTheSimulatorAnswersAndMakesTheCallsInOrder) {
     EXPECT_FALSE(source->isConnected());
 
     const std::vector<std::string> calls = fake.setUpCalls();
-    const std::string handle = openedHandle(calls);
+    const std::string handle = fake.openedHandle();
     ASSERT_FALSE(handle.empty());
     std::vector<std::string> expected = FakeSimConnect::expectedConnect(handle, 3, 1);
     expected.push_back("SimConnect_Close(" + handle + ") -> 0");
@@ -210,7 +198,7 @@ TEST_F(FSXSource, ExceptionsAndWrongSizesAreLoggedAndTheDataFlowOn) {
 
 TEST_F(FSXSource, DestructionStopsTheDispatchThreadAndClosesTheConnection) {
     ASSERT_TRUE(source->connect());
-    const std::string handle = openedHandle(fake.calls());
+    const std::string handle = fake.openedHandle();
     ASSERT_FALSE(handle.empty());
     source.reset();
     EXPECT_FALSE(log->contains("Thread Destroyed when still running")) << log->text();
