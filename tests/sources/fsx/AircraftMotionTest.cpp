@@ -8,7 +8,7 @@
 
 #include "engine/effects/FXAircraft.h"
 #include "engine/effects/FXDataReader.h"
-#include "tests/core/filter/FakeCounter.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/CapturingLogger.h"
 
 using core::matrix::GPVector3;
@@ -64,7 +64,7 @@ void expectNear(const GPVector3& v, float x, float y, float z, const char* what)
 
 class AircraftMotionTest : public ::testing::Test {
 protected:
-    FakeCounter clock;
+    testsupport::FakeClock clock;
     testsupport::CapturingLogger* log = testsupport::CapturingLogger::install();
     SourceOutput out;
 };
