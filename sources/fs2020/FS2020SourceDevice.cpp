@@ -25,7 +25,7 @@ const wchar_t* displayName() {
 
 FS2020SourceDevice::FS2020SourceDevice(SourceDeviceLogger* sink)
     : SourceDevice(sink),
-      motion({false, -1.0f, "Source::FS2020::FS2020SourceDevice::getOutput"},
+      motion({false, -1.0f, "Source::FS2020::FS2020SourceDevice::getOutput"}, getHandlingLever(SourceId::FS2020),
              std::make_unique<FSX::LeastSquaresRotationDifferentiator>()) {}
 
 FS2020SourceDevice::~FS2020SourceDevice() {

@@ -35,8 +35,9 @@ bool hasNaNLength(const GPVector3& v) {
 
 }  // namespace
 
-AircraftMotion::AircraftMotion(const Settings& motionSettings, std::unique_ptr<RotationDifferentiator> rotation)
-    : settings(motionSettings), handlingLever(0.0f, -0.25f, 0.97f), differentiator(std::move(rotation)) {}
+AircraftMotion::AircraftMotion(const Settings& motionSettings, const core::matrix::GPVector3& lever,
+                               std::unique_ptr<RotationDifferentiator> rotation)
+    : settings(motionSettings), handlingLever(lever), differentiator(std::move(rotation)) {}
 
 AircraftMotion::~AircraftMotion() = default;
 

@@ -33,7 +33,10 @@ public:
     // Below this world speed (feet per second) no rotation is felt.
     static constexpr double rotationSpeed = 10.0;
 
-    AircraftMotion(const Settings& settings, std::unique_ptr<RotationDifferentiator> differentiator);
+    // lever: the pilot's place relative to the centre of rotation, in the simulator's body
+    // axes (x right, y up, z forward), metres.
+    AircraftMotion(const Settings& settings, const core::matrix::GPVector3& lever,
+                   std::unique_ptr<RotationDifferentiator> differentiator);
     virtual ~AircraftMotion();
     AircraftMotion(const AircraftMotion&) = delete;
     AircraftMotion& operator=(const AircraftMotion&) = delete;
@@ -56,8 +59,6 @@ private:
     void updateEffects(const FS2020Telemetry& data);
 
     Settings settings;
-    // The pilot's place relative to the centre of rotation, in the simulator's body axes
-    // (x right, y up, z forward), metres.
     core::matrix::GPVector3 handlingLever;
     std::unique_ptr<RotationDifferentiator> differentiator;
     Source::FX::FXAircraft effects;

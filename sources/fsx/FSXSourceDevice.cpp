@@ -35,7 +35,7 @@ const wchar_t* displayName() {
 
 FSXSourceDevice::FSXSourceDevice(SourceDeviceLogger* sink)
     : SourceDevice(sink),
-      motion({true, 1.0f, "Source::FSX::FSXSourceDevice::getOutput"},
+      motion({true, 1.0f, "Source::FSX::FSXSourceDevice::getOutput"}, getHandlingLever(SourceId::FSX),
              std::make_unique<SmoothedRotationDifferentiator>()) {}
 
 FSXSourceDevice::~FSXSourceDevice() {

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     core::filter::PerformanceCounter::install(&readFakeCount, 1000);
     fakeCount = 0;
     auto motion = std::make_unique<Source::FSX::AircraftMotion>(
-        Source::FSX::AircraftMotion::Settings{false, -1.0f, "fuzz"},
+        Source::FSX::AircraftMotion::Settings{false, -1.0f, "fuzz"}, core::matrix::GPVector3(0.0f, -0.25f, 0.97f),
         std::make_unique<Source::FSX::LeastSquaresRotationDifferentiator>());
     auto output = std::make_unique<Source::SourceOutput>();
     // Each reply: one byte of length (scaled so that 152 is reachable) and one of time step.

@@ -8,8 +8,8 @@
 
 #include "engine/effects/FXAircraft.h"
 #include "engine/effects/FXDataReader.h"
-#include "tests/support/FakeClock.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FakeClock.h"
 
 using core::matrix::GPVector3;
 using Source::SourceOutput;
@@ -20,14 +20,17 @@ using Source::FSX::SmoothedRotationDifferentiator;
 
 namespace {
 
+// The airliner's lever of both sources.
+const GPVector3 lever(0.0f, -0.25f, 0.97f);
+
 const AircraftMotion::Settings fsx{true, 1.0f, "Source::FSX::FSXSourceDevice::getOutput"};
 const AircraftMotion::Settings fs2020{false, -1.0f, "Source::FS2020::FS2020SourceDevice::getOutput"};
 
 std::unique_ptr<AircraftMotion> fsxMotion() {
-    return std::make_unique<AircraftMotion>(fsx, std::make_unique<SmoothedRotationDifferentiator>());
+    return std::make_unique<AircraftMotion>(fsx, lever, std::make_unique<SmoothedRotationDifferentiator>());
 }
 std::unique_ptr<AircraftMotion> fs2020Motion() {
-    return std::make_unique<AircraftMotion>(fs2020, std::make_unique<LeastSquaresRotationDifferentiator>());
+    return std::make_unique<AircraftMotion>(fs2020, lever, std::make_unique<LeastSquaresRotationDifferentiator>());
 }
 
 // Gives a fixed rate of change and hold, and counts its resets.
@@ -88,7 +91,7 @@ TEST_F(AircraftMotionTest, TiltOfGravityFollowsPitchAndBankButNotHeading) {
     };
     for (const auto& settings : {fsx, fs2020}) {
         for (const Case& c : cases) {
-            AircraftMotion motion(settings, std::make_unique<SmoothedRotationDifferentiator>());
+            AircraftMotion motion(settings, lever, std::make_unique<SmoothedRotationDifferentiator>());
             FS2020Telemetry t = level();
             t.pitch = c.pitch;
             t.bank = c.bank;
@@ -114,7 +117,8 @@ TEST_F(AircraftMotionTest, WorldAccelerationIsFeltInBodyAxesAndOnlyFlightSimulat
     t.bodyRotationVelocity[1] = 0.1;  // yawing
     for (const bool rotational : {true, false}) {
         int resets = 0;
-        AircraftMotion motion({rotational, 1.0f, "test"}, std::make_unique<FixedRate>(GPVector3(), 0.0f, &resets));
+        AircraftMotion motion({rotational, 1.0f, "test"}, lever,
+                              std::make_unique<FixedRate>(GPVector3(), 0.0f, &resets));
         motion.produce(t, true, out);
         ASSERT_TRUE(out.valid);
         // v is (0, 0, 200) in body axes; ω × v = (20, 0, 0).
@@ -132,7 +136,8 @@ TEST_F(AircraftMotionTest, HandlingIsTheRateCrossedWithTheLeverWithTheSourcesSig
     const float hz = 0.25f * AircraftMotion::metresToG;
     for (const float sign : {1.0f, -1.0f}) {
         int resets = 0;
-        AircraftMotion motion({false, sign, "test"}, std::make_unique<FixedRate>(GPVector3(1, 2, 3), 0.0f, &resets));
+        AircraftMotion motion({false, sign, "test"}, lever,
+                              std::make_unique<FixedRate>(GPVector3(1, 2, 3), 0.0f, &resets));
         motion.produce(level(10.0), true, out);
         ASSERT_TRUE(out.valid);
         expectNear(out.handling, sign * hx, hz, hy, "handling");
@@ -148,13 +153,13 @@ TEST_F(AircraftMotionTest, HandlingIsTheRateCrossedWithTheLeverWithTheSourcesSig
 TEST_F(AircraftMotionTest, DifferentiatorHoldsRaiseTheHoldTime) {
     for (const float hold : {0.1f, 1.0f, 2.0f}) {
         int resets = 0;
-        AircraftMotion motion({false, 1.0f, "test"}, std::make_unique<FixedRate>(GPVector3(), hold, &resets));
+        AircraftMotion motion({false, 1.0f, "test"}, lever, std::make_unique<FixedRate>(GPVector3(), hold, &resets));
         motion.produce(level(100.0), true, out);
         EXPECT_TRUE(out.valid);
         EXPECT_TRUE(out.hold);
         EXPECT_EQ(out.holdTime, hold);
         // Each valid output starts without a hold.
-        AircraftMotion calm({false, 1.0f, "test"}, std::make_unique<FixedRate>(GPVector3(), 0.0f, &resets));
+        AircraftMotion calm({false, 1.0f, "test"}, lever, std::make_unique<FixedRate>(GPVector3(), 0.0f, &resets));
         calm.produce(level(100.0), true, out);
         EXPECT_FALSE(out.hold);
         EXPECT_EQ(out.holdTime, 0.0f);
@@ -280,7 +285,7 @@ TEST_F(AircraftMotionTest, NaNStepsMakeTheTickInvalidWithTheirWarning) {
     };
     for (const Case& c : cases) {
         int resets = 0;
-        AircraftMotion motion({c.fsxRotation, 1.0f, "Source::Test::getOutput"},
+        AircraftMotion motion({c.fsxRotation, 1.0f, "Source::Test::getOutput"}, lever,
                               std::make_unique<FixedRate>(c.rate, 0.0f, &resets));
         motion.produce(level(50.0), true, out);
         ASSERT_EQ(out.valid, c.rate.x == c.rate.x) << c.what;

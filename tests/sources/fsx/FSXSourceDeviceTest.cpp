@@ -244,7 +244,7 @@ TEST_F(FSXSource, AlternatingPacketsNeverGiveAMixedOutput) {
     // The outputs of each state alone.
     std::vector<core::matrix::GPVector3> expected;
     for (const FS2020Telemetry& t : {a, b}) {
-        Source::FSX::AircraftMotion motion({true, 1.0f, "test"},
+        Source::FSX::AircraftMotion motion({true, 1.0f, "test"}, core::matrix::GPVector3(0.0f, -0.25f, 0.97f),
                                            std::make_unique<Source::FSX::SmoothedRotationDifferentiator>());
         SourceOutput alone;
         motion.produce(t, true, alone);
