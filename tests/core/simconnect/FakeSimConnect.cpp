@@ -151,11 +151,11 @@ std::string FakeSimConnect::openedHandle() const {
 }
 
 std::wstring FakeSimConnect::libraryPath() {
-    return testsupport::executableFolder() + L"..\\testbin\\simconnect\\SimConnect.dll";
+    return testsupport::executableFolder() + L"simconnect\\SimConnect.dll";
 }
 
 std::wstring FakeSimConnect::incompleteLibraryPath() {
-    return testsupport::executableFolder() + L"..\\testbin\\simconnect-incomplete\\SimConnect.dll";
+    return testsupport::executableFolder() + L"simconnect-incomplete\\SimConnect.dll";
 }
 
 std::vector<std::string> FakeSimConnect::expectedConnect(const std::string& handle, unsigned period, unsigned flags) {

@@ -47,7 +47,7 @@ public:
     // The handle that the last successful Open of the calls gave; empty for none.
     std::string openedHandle() const;
 
-    // The fake library, built into a test-only folder; and one lacking entry points.
+    // The fake library, in a folder of its own below the tests'; and one lacking entry points.
     static std::wstring libraryPath();
     static std::wstring incompleteLibraryPath();
 

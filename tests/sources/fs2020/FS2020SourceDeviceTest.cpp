@@ -60,9 +60,9 @@ std::vector<DWORD> bridgeIds() {
     return ids;
 }
 
-// The stand-in that ignores WM_QUIT, in the test-only folder.
+// The stand-in that ignores WM_QUIT.
 fs::path deafHelper() {
-    return fs::path(testsupport::executableFolder()) / ".." / "testbin" / "DeafHelper.exe";
+    return fs::path(testsupport::executableFolder()) / "DeafHelper.exe";
 }
 
 // A process started from a path, terminated when the object dies.
