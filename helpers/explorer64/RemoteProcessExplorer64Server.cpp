@@ -34,69 +34,26 @@ std::wstring trimCommandLine(const wchar_t* commandLine) {
 }
 
 RemoteProcessExplorer64Server::RemoteProcessExplorer64Server()
-    : processId(0),
-      is64(false),
-      mainModuleBase(0),
-      fileVersionMS(0),
-      fileVersionLS(0),
-      connected(false),
-      requestBuffer(),
-      replyBuffer() {}
+    : processId(0), is64(false), mainModuleBase(0), fileVersionMS(0), fileVersionLS(0), connected(false) {}
 
 RemoteProcessExplorer64Server::~RemoteProcessExplorer64Server() {
     reset();
-    reader.closeMemory();
-    writer.closeMemory();
+    channel.close();
 }
 
 bool RemoteProcessExplorer64Server::open(const wchar_t* baseName) {
-    const std::wstring base(baseName);
-    if (!reader.openMemory((base + L"1").c_str())) {
-        MORVA_LOG_WARNING("RemoteProcessExplorer64Server::open", "Failed to init Reader");
-        return false;
-    }
-    if (!writer.openMemory((base + L"2").c_str())) {
-        MORVA_LOG_WARNING("RemoteProcessExplorer64Server::open", "Failed to init Writer");
-        return false;
-    }
-    return true;
+    return channel.open(baseName, "RemoteProcessExplorer64Server::open");
 }
 
 bool RemoteProcessExplorer64Server::loop() {
-    if (!isOpen()) {
-        reader.closeMemory();
-        writer.closeMemory();
-        return false;
-    }
-    // Fields that a short request does not carry read as zero.
-    std::memset(requestBuffer, 0, sizeof requestBuffer);
-    const auto read = reader.readMemory(requestBuffer, sizeof requestBuffer);
-    if (read.code == core::memory::SyncSharedMemory::RESULT_WRITER_GONE) {
-        Sleep(50);
-        return true;
-    }
-    if (read.code == core::memory::SyncSharedMemory::RESULT_TIMEOUT || (read.code == 0 && read.length == 0)) {
-        return true;
-    }
-    if (read.code != 0) {
-        MORVA_LOG_WARNING("RemoteProcessExplorer64Server::loop", "Error reading command: " << read.code);
-        return false;
-    }
-    const unsigned replyLength = serveRequest(read.length);
-    if (replyLength == 0) {
-        return true;
-    }
-    const int written = writer.writeMemory(replyBuffer, replyLength);
-    if (written == 0 || written == core::memory::SyncSharedMemory::RESULT_TIMEOUT ||
-        written == core::memory::SyncSharedMemory::RESULT_READER_GONE) {
-        return true;
-    }
-    MORVA_LOG_WARNING("RemoteProcessExplorer64Server::loop", "Error writing result: " << written);
-    return false;
+    return channel.serveOne("RemoteProcessExplorer64Server::loop",
+                            [this](const unsigned char* request, unsigned length, unsigned char* reply) {
+                                return serveRequest(request, length, reply);
+                            });
 }
 
-unsigned RemoteProcessExplorer64Server::serveRequest(unsigned length) {
-    std::memset(replyBuffer, 0, sizeof replyBuffer);
+unsigned RemoteProcessExplorer64Server::serveRequest(const unsigned char* requestBuffer, unsigned length,
+                                                     unsigned char* replyBuffer) {
     if (length < sizeof(std::int32_t)) {
         MORVA_LOG_WARNING("RemoteProcessExplorer64Server::loop", "Error invalid command length: " << length);
         return 0;
@@ -127,22 +84,23 @@ unsigned RemoteProcessExplorer64Server::serveRequest(unsigned length) {
             return writeRecord(replyBuffer, reply);
         }
         case READ_MULTIPLE_LEVEL_MEMORY:
-            return readMultipleLevelMemory(length);
+            return readMultipleLevelMemory(requestBuffer, length, replyBuffer);
         default:
             MORVA_LOG_WARNING("RemoteProcessExplorer64Server::loop", "Error unsupported command: " << code);
             return 0;
     }
 }
 
-unsigned RemoteProcessExplorer64Server::readMultipleLevelMemory(unsigned length) {
+unsigned RemoteProcessExplorer64Server::readMultipleLevelMemory(const unsigned char* requestBuffer, unsigned length,
+                                                                unsigned char* replyBuffer) {
     auto request = readRecord<ReadMultipleLevelMemoryRequest>(requestBuffer);
     request.moduleName[RemoteProcessExplorer64Limits::moduleNameChars - 1] = L'\0';
     ReadMultipleLevelMemoryReply reply;
-    static_assert(sizeof reply <= bufferBytes, "reply buffer");
+    static_assert(sizeof reply <= core::memory::CommandServer::bufferBytes, "reply buffer");
     std::memset(&reply, 0, sizeof reply);
     reply.code = READ_MULTIPLE_LEVEL_MEMORY;
     reply.size = request.size;
-    const auto send = [this, &reply](unsigned replyLength) {
+    const auto send = [replyBuffer, &reply](unsigned replyLength) {
         std::memcpy(replyBuffer, &reply, replyLength);
         return replyLength;
     };

@@ -6,9 +6,8 @@
 #include <map>
 #include <string>
 
+#include "core/memory/CommandServer.h"
 #include "core/memory/KernelHandle.h"
-#include "core/memory/SyncSharedMemoryReader.h"
-#include "core/memory/SyncSharedMemoryWriter.h"
 
 // Serves the main program's requests on base + "1" with replies on base + "2": open a
 // process by executable name, release it, and read memory at the end of a pointer chain.
@@ -21,7 +20,7 @@ public:
     RemoteProcessExplorer64Server& operator=(const RemoteProcessExplorer64Server&) = delete;
 
     bool open(const wchar_t* baseName);
-    bool isOpen() const { return reader.isOpen() && writer.isOpen(); }
+    bool isOpen() const { return channel.isOpen(); }
     // Serves at most one command; false ends the program.
     bool loop();
 
@@ -31,12 +30,10 @@ public:
     std::uint64_t getModuleBaseAddress(const wchar_t* moduleName);
 
 private:
-    static constexpr unsigned bufferBytes = 2048;
-
     void reset();
     // Builds the reply to a request of the given length; returns its length, 0 for none.
-    unsigned serveRequest(unsigned length);
-    unsigned readMultipleLevelMemory(unsigned length);
+    unsigned serveRequest(const unsigned char* request, unsigned length, unsigned char* reply);
+    unsigned readMultipleLevelMemory(const unsigned char* request, unsigned length, unsigned char* reply);
 
     DWORD processId;
     bool is64;
@@ -46,10 +43,7 @@ private:
     std::uint32_t fileVersionLS;
     bool connected;
     std::map<std::wstring, std::uint64_t> moduleBases;
-    core::memory::SyncSharedMemoryReader reader;
-    alignas(8) unsigned char requestBuffer[bufferBytes];
-    core::memory::SyncSharedMemoryWriter writer;
-    alignas(8) unsigned char replyBuffer[bufferBytes];
+    core::memory::CommandServer channel;
 };
 
 // Removes leading and trailing blanks (U+0020 only).

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "core/log/Log.h"
+#include "core/memory/KernelHandle.h"
 
 namespace Source {
 
 namespace {
+
+using core::memory::KernelHandle;
 
 std::wstring normalisedPath(const std::wstring& path) {
     wchar_t full[MAX_PATH * 2];
@@ -30,68 +33,57 @@ std::wstring imagePathOf(HANDLE process) {
 // The ids of the running processes with the helper's file name whose executable is ours.
 std::vector<DWORD> findOurHelpers(const std::wstring& fileName, const std::wstring& ours) {
     std::vector<DWORD> found;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
+    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) {
         return found;
     }
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
         if (_wcsicmp(entry.szExeFile, fileName.c_str()) != 0) {
             continue;
         }
-        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
-        if (process == nullptr) {
-            continue;
-        }
-        if (_wcsicmp(imagePathOf(process).c_str(), ours.c_str()) == 0) {
+        const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        if (process && _wcsicmp(imagePathOf(process.get()).c_str(), ours.c_str()) == 0) {
             found.push_back(entry.th32ProcessID);
         }
-        CloseHandle(process);
     }
-    CloseHandle(snapshot);
     return found;
 }
 
 // Posts WM_QUIT to every thread of the process; true when one of them took it.
 bool postQuit(DWORD id) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
+    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot) {
         return false;
     }
     bool posted = false;
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
         if (entry.th32OwnerProcessID == id && PostThreadMessageW(entry.th32ThreadID, WM_QUIT, 0, 0)) {
             posted = true;
         }
     }
-    CloseHandle(snapshot);
     return posted;
 }
 
 void endHelper(DWORD id, const HelperProcess::Texts& texts) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
-    const bool running = process != nullptr && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+    const bool running = process && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
     const bool asked = running && postQuit(id);
-    if (asked && WaitForSingleObject(process, HelperProcess::endMs) == WAIT_OBJECT_0) {
-        CloseHandle(process);
+    if (asked && WaitForSingleObject(process.get(), HelperProcess::endMs) == WAIT_OBJECT_0) {
         return;
     }
     // Already ended, not reachable by message, or deaf to it.
-    HANDLE terminable = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
-    if (terminable == nullptr) {
+    const KernelHandle terminable(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
+    if (!terminable) {
         MORVA_LOG_WARNING(texts.endLocation, texts.openFailed);
-    } else {
-        TerminateProcess(terminable, 0);
-        if (WaitForSingleObject(terminable, HelperProcess::endMs) != WAIT_OBJECT_0) {
-            MORVA_LOG_WARNING(texts.endLocation, texts.didNotEnd);
-        }
-        CloseHandle(terminable);
+        return;
     }
-    if (process != nullptr) {
-        CloseHandle(process);
+    TerminateProcess(terminable.get(), 0);
+    if (WaitForSingleObject(terminable.get(), HelperProcess::endMs) != WAIT_OBJECT_0) {
+        MORVA_LOG_WARNING(texts.endLocation, texts.didNotEnd);
     }
 }
 
@@ -132,10 +124,10 @@ bool HelperProcess::start() const {
         MORVA_LOG_WARNING(texts.startLocation, texts.startFailed << GetLastError());
         return false;
     }
-    const DWORD waited = WaitForSingleObject(started.hProcess, startMs);
+    const KernelHandle startedThread(started.hThread);
+    const KernelHandle startedProcess(started.hProcess);
+    const DWORD waited = WaitForSingleObject(startedProcess.get(), startMs);
     const DWORD error = GetLastError();
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
     if (waited != WAIT_TIMEOUT) {
         MORVA_LOG_WARNING(texts.startLocation, texts.startFailed << error);
         return false;

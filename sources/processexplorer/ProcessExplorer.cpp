@@ -2,16 +2,14 @@
 
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <cwchar>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "core/log/Log.h"
 #include "core/memory/KernelHandle.h"
 #include "core/memory/ProcessLookup.h"
+#include "sources/processexplorer/HelperProcess.h"
 #include "sources/processexplorer/RemoteProcessExplorer64Client.h"
 
 namespace Source::ProcessExplorer {
@@ -19,12 +17,6 @@ namespace Source::ProcessExplorer {
 namespace {
 
 using core::memory::KernelHandle;
-
-constexpr const wchar_t* helperFileName = L"MorvaExplorer64.exe";
-// How long a started helper must stay alive before the channel is opened.
-constexpr DWORD helperStartMs = 3000;
-// How long a helper gets to end after WM_QUIT, and again after it is terminated.
-constexpr DWORD helperEndMs = 5000;
 
 bool is32BitSystem = false;
 bool is32BitSystemKnown = false;
@@ -34,7 +26,6 @@ KernelHandle processHandle;
 std::uint32_t mainModuleBase = 0;
 std::map<std::wstring, std::uint32_t> moduleBases;
 PathChoice pathChoice = PathChoice::Automatic;
-std::wstring helperPathOverride;
 
 using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
 
@@ -58,79 +49,14 @@ bool readAt(std::uint32_t address, void* target, SIZE_T size) {
                              target, size, &done) == TRUE;
 }
 
-std::wstring normalisedPath(const std::wstring& path) {
-    wchar_t full[MAX_PATH * 2];
-    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
-    return length > 0 && length < MAX_PATH * 2 ? std::wstring(full, length) : path;
-}
-
-std::wstring imagePathOf(HANDLE process) {
-    wchar_t path[MAX_PATH * 2];
-    DWORD length = MAX_PATH * 2;
-    if (!QueryFullProcessImageNameW(process, 0, path, &length)) {
-        return std::wstring();
-    }
-    return normalisedPath(std::wstring(path, length));
-}
-
-// The ids of the running processes with the helper's file name whose executable is the
-// helper this program starts.
-std::vector<DWORD> findOurHelpers() {
-    std::vector<DWORD> found;
-    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) {
-        return found;
-    }
-    const std::wstring ours = normalisedPath(getHelperExecutablePath());
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-        if (_wcsicmp(entry.szExeFile, helperFileName) != 0) {
-            continue;
-        }
-        const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
-        if (process && _wcsicmp(imagePathOf(process.get()).c_str(), ours.c_str()) == 0) {
-            found.push_back(entry.th32ProcessID);
-        }
-    }
-    return found;
-}
-
-// Posts WM_QUIT to every thread of the process; true when one of them took it.
-bool postQuit(DWORD id) {
-    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-    if (!snapshot) {
-        return false;
-    }
-    bool posted = false;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
-        if (entry.th32OwnerProcessID == id && PostThreadMessageW(entry.th32ThreadID, WM_QUIT, 0, 0)) {
-            posted = true;
-        }
-    }
-    return posted;
-}
-
-void endHelper(DWORD id) {
-    static const char* const location = "Source::ProcessExplorer::KillMorvaExplorer64IfExists";
-    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
-    const bool running = process && WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
-    const bool asked = running && postQuit(id);
-    if (asked && WaitForSingleObject(process.get(), helperEndMs) == WAIT_OBJECT_0) {
-        return;
-    }
-    // Already ended, not reachable by message, or deaf to it.
-    const KernelHandle terminable(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id));
-    if (!terminable) {
-        MORVA_LOG_WARNING(location, "Error opening MorvaExpplorer64 process");
-        return;
-    }
-    TerminateProcess(terminable.get(), 0);
-    if (WaitForSingleObject(terminable.get(), helperEndMs) != WAIT_OBJECT_0) {
-        MORVA_LOG_WARNING(location, "MorvaExplorer64 did not end");
-    }
+// MorvaExplorer64 beside this program, started with the channel's base name.
+HelperProcess& explorerProcess() {
+    static const HelperProcess::Texts texts{"Source::ProcessExplorer::ConnectProcess64",
+                                            "impossible to start MorvaExplorer64 ",
+                                            "Source::ProcessExplorer::KillMorvaExplorer64IfExists",
+                                            "Error opening MorvaExpplorer64 process", "MorvaExplorer64 did not end"};
+    static HelperProcess process(L"MorvaExplorer64.exe", RemoteProcessExplorer64Client::channelBase, texts);
+    return process;
 }
 
 }  // namespace
@@ -140,21 +66,11 @@ void setPathChoice(PathChoice choice) {
 }
 
 void setHelperExecutablePath(const std::wstring& path) {
-    helperPathOverride = path;
+    explorerProcess().setExecutablePath(path);
 }
 
 std::wstring getHelperExecutablePath() {
-    if (!helperPathOverride.empty()) {
-        return helperPathOverride;
-    }
-    std::vector<wchar_t> path(MAX_PATH);
-    DWORD length = 0;
-    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size()) {
-        path.resize(path.size() * 2);
-    }
-    std::wstring folder(path.data(), length);
-    folder.erase(folder.find_last_of(L"\\/") + 1);
-    return folder + helperFileName;
+    return explorerProcess().executablePath();
 }
 
 bool ConnectProcess(const wchar_t* executableName, ProcessInfo& info) {
@@ -221,23 +137,7 @@ bool ConnectProcess64(const wchar_t* executableName, ProcessInfo& info) {
     if (!client.isOpen()) {
         KillMorvaExplorer64IfExists();
         client.close();
-        // Started by its full path, never looked up in the current folder.
-        const std::wstring application = getHelperExecutablePath();
-        std::wstring commandLine = L"\"" + application + L"\" " + RemoteProcessExplorer64Client::channelBase;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started{};
-        if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                            nullptr, nullptr, &startup, &started)) {
-            MORVA_LOG_WARNING(location, "impossible to start MorvaExplorer64 " << GetLastError());
-            return false;
-        }
-        const KernelHandle startedThread(started.hThread);
-        const KernelHandle startedProcess(started.hProcess);
-        const DWORD waited = WaitForSingleObject(startedProcess.get(), helperStartMs);
-        const DWORD error = GetLastError();
-        if (waited != WAIT_TIMEOUT) {
-            MORVA_LOG_WARNING(location, "impossible to start MorvaExplorer64 " << error);
+        if (!explorerProcess().start()) {
             return false;
         }
         if (!client.open()) {
@@ -321,9 +221,7 @@ bool IsProcessRunning(const wchar_t* executableName) {
 }
 
 void KillMorvaExplorer64IfExists() {
-    for (DWORD id : findOurHelpers()) {
-        endHelper(id);
-    }
+    explorerProcess().endRunning();
 }
 
 }  // namespace Source::ProcessExplorer

@@ -24,54 +24,19 @@ void copyName(wchar_t (&field)[N], const wchar_t* name) {
 
 }  // namespace
 
-RemoteProcessExplorer64Client::RemoteProcessExplorer64Client() : requestBuffer(), replyBuffer(), connected(false) {}
+RemoteProcessExplorer64Client::RemoteProcessExplorer64Client() : connected(false) {}
 
 RemoteProcessExplorer64Client::~RemoteProcessExplorer64Client() {
     close();
 }
 
 bool RemoteProcessExplorer64Client::open() {
-    const std::wstring base(channelBase);
-    if (!writer.openMemory((base + L"1").c_str())) {
-        MORVA_LOG_WARNING("RemoteProcessExplorer64Client::open", "Failed to init Writer");
-        return false;
-    }
-    if (!reader.openMemory((base + L"2").c_str())) {
-        MORVA_LOG_WARNING("RemoteProcessExplorer64Client::open", "Failed to init Reader");
-        return false;
-    }
-    return true;
+    return channel.open(channelBase, "RemoteProcessExplorer64Client::open");
 }
 
 void RemoteProcessExplorer64Client::close() {
     connected = false;
-    writer.closeMemory();
-    reader.closeMemory();
-}
-
-int RemoteProcessExplorer64Client::exchange(const char* location, unsigned requestLength, unsigned replyLimit) {
-    const int written = writer.writeMemory(requestBuffer, requestLength);
-    if (written != 0) {
-        MORVA_LOG_WARNING(location, "Error writing command: " << written);
-        return -1;
-    }
-    std::memset(replyBuffer, 0, sizeof replyBuffer);
-    const auto read = reader.readMemory(replyBuffer, std::min(replyLimit, bufferBytes));
-    if (read.code != 0) {
-        MORVA_LOG_WARNING(location, "Error reading result: " << read.code);
-        return -1;
-    }
-    return static_cast<int>(read.length);
-}
-
-bool RemoteProcessExplorer64Client::expectCode(const char* location, std::int32_t expected) {
-    std::int32_t code = 0;
-    std::memcpy(&code, replyBuffer, sizeof code);
-    if (code != expected) {
-        MORVA_LOG_WARNING(location, "Wrong result received: " << code);
-        return false;
-    }
-    return true;
+    channel.close();
 }
 
 RemoteProcessExplorer64Client::ConnectResult RemoteProcessExplorer64Client::connectProcess(
@@ -84,13 +49,13 @@ RemoteProcessExplorer64Client::ConnectResult RemoteProcessExplorer64Client::conn
     ConnectProcessRequest request{};
     request.code = CONNECT_PROCESS;
     copyName(request.processName, executableName);
-    std::memcpy(requestBuffer, &request, sizeof request);
-    if (exchange(location, sizeof request, sizeof(ConnectProcessReply)) < 0 || !expectCode(location, CONNECT_PROCESS)) {
+    if (channel.exchange(location, &request, sizeof request, sizeof(ConnectProcessReply)) < 0 ||
+        !channel.expectCode(location, CONNECT_PROCESS)) {
         return {false, false};
     }
     // A short reply reads as zeros beyond its end.
     ConnectProcessReply reply;
-    std::memcpy(&reply, replyBuffer, sizeof reply);
+    std::memcpy(&reply, channel.reply(), sizeof reply);
     if (reply.ok != 1) {
         return {true, false};
     }
@@ -109,9 +74,8 @@ bool RemoteProcessExplorer64Client::disconnectProcess() {
     }
     DisconnectProcessMessage request{};
     request.code = DISCONNECT_PROCESS;
-    std::memcpy(requestBuffer, &request, sizeof request);
-    return exchange(location, sizeof request, sizeof(DisconnectProcessMessage)) >= 0 &&
-           expectCode(location, DISCONNECT_PROCESS);
+    return channel.exchange(location, &request, sizeof request, sizeof(DisconnectProcessMessage)) >= 0 &&
+           channel.expectCode(location, DISCONNECT_PROCESS);
 }
 
 RemoteProcessExplorer64Client::ReadResult RemoteProcessExplorer64Client::readMultipleLevelMemory(
@@ -135,12 +99,11 @@ RemoteProcessExplorer64Client::ReadResult RemoteProcessExplorer64Client::readMul
     request.offsets[1] = offset1;
     request.offsets[2] = offset2;
     request.offsets[3] = offset3;
-    std::memcpy(requestBuffer, &request, sizeof request);
-    const int length = exchange(location, sizeof request, bufferBytes);
-    if (length < 0 || !expectCode(location, READ_MULTIPLE_LEVEL_MEMORY)) {
+    const int length = channel.exchange(location, &request, sizeof request, core::memory::CommandClient::bufferBytes);
+    if (length < 0 || !channel.expectCode(location, READ_MULTIPLE_LEVEL_MEMORY)) {
         return {false, false};
     }
-    if (replyBuffer[4] != 1) {
+    if (channel.reply()[4] != 1) {
         return {true, false};
     }
     // Only bytes that arrived are copied; a reply without all of them is no success.
@@ -148,7 +111,7 @@ RemoteProcessExplorer64Client::ReadResult RemoteProcessExplorer64Client::readMul
     const unsigned received = static_cast<unsigned>(length) > header ? static_cast<unsigned>(length) - header : 0;
     const unsigned copied = std::min(received, static_cast<unsigned>(size));
     if (copied > 0) {
-        std::memcpy(buffer, replyBuffer + header, copied);
+        std::memcpy(buffer, channel.reply() + header, copied);
     }
     return {true, copied == static_cast<unsigned>(size)};
 }

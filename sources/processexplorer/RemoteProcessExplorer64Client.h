@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "core/memory/SyncSharedMemoryReader.h"
-#include "core/memory/SyncSharedMemoryWriter.h"
+#include "core/memory/CommandClient.h"
 #include "sources/processexplorer/ProcessInfo.h"
 
 // The main program's side of the MorvaExplorer64 protocol: requests on "Morva64" + "1",
@@ -29,7 +28,7 @@ public:
 
     bool open();
     void close();
-    bool isOpen() const { return writer.isOpen() && reader.isOpen(); }
+    bool isOpen() const { return channel.isOpen(); }
     bool isConnected() const { return isOpen() && connected; }
 
     ConnectResult connectProcess(const wchar_t* executableName, Source::ProcessExplorer::ProcessInfo& info);
@@ -41,17 +40,7 @@ public:
                                        std::int64_t offset3);
 
 private:
-    static constexpr unsigned bufferBytes = 2048;
-
-    // Writes the request and reads a reply of at most replyLimit bytes into the reply
-    // buffer, which is zeroed first; the reply's length, or -1 after a logged failure.
-    int exchange(const char* location, unsigned requestLength, unsigned replyLimit);
-    bool expectCode(const char* location, std::int32_t expected);
-
-    core::memory::SyncSharedMemoryWriter writer;
-    alignas(8) unsigned char requestBuffer[bufferBytes];
-    core::memory::SyncSharedMemoryReader reader;
-    alignas(8) unsigned char replyBuffer[bufferBytes];
+    core::memory::CommandClient channel;
     bool connected;
 };
 
