@@ -16,6 +16,8 @@
 #include "sources/factory/SourceFactory.h"
 #include "sources/falcon/FalconSourceDevice.h"
 #include "sources/forza/ForzaSourceDevice.h"
+#include "sources/fs2020/FS2020SourceDevice.h"
+#include "sources/fsx/FSXSourceDevice.h"
 #include "sources/guzzlers/GuzzlersSourceDevice.h"
 #include "sources/il2/IL2SourceDevice.h"
 #include "sources/iracing/IRacingSourceDevice2.h"
@@ -140,6 +142,7 @@ const struct {
     {SourceId::GTR2, &is<Simbin::GTR2_GTL_BMW_SourceDevice>},
     {SourceId::RBR, &is<RBR::RBRSourceDevice>},
     {SourceId::RFactor, &is<RFactor::rFactorSourceDevice>},
+    {SourceId::FSX, &is<FSX::FSXSourceDevice>},
     {SourceId::IRacing, &is<IRacing::IRacingSourceDevice2>},
     {SourceId::Dirt, &is<CodeMasters::DirtSourceDevice>},
     {SourceId::F1, &is<CodeMasters::F1SourceDevice>},
@@ -160,6 +163,7 @@ const struct {
     {SourceId::Guzzlers, &is<Guzzlers::GuzzlersSourceDevice>},
     {SourceId::IL2, &is<IL2::IL2SourceDevice>},
     {SourceId::KK, &is<KK::KKSourceDevice>},
+    {SourceId::FS2020, &is<FS2020::FS2020SourceDevice>},
     {SourceId::Forza, &is<Forza::ForzaSourceDevice>},
     {SourceId::BeamNG, &is<BeamNG::BeamNGSourceDevice>},
     {SourceId::DirtRally, &is<CodeMasters::DirtRallySourceDevice>},
