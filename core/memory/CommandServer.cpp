@@ -60,4 +60,15 @@ bool CommandServer::serveOne(const char* location, const Handler& handler) {
     return false;
 }
 
+bool CommandServer::quitPosted() {
+    MSG message;
+    bool quit = false;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit = true;
+        }
+    }
+    return quit;
+}
+
 }  // namespace core::memory

@@ -34,6 +34,10 @@ public:
     // otherwise, or when an end is not open (both are then closed): the helper then ends.
     bool serveOne(const char* location, const Handler& handler);
 
+    // Takes every message from the calling thread's queue; true when one of them was
+    // WM_QUIT, the main program's way of ending a helper.
+    static bool quitPosted();
+
 private:
     SyncSharedMemoryReader reader;
     alignas(8) unsigned char command[bufferBytes] = {};

@@ -5,22 +5,12 @@
 #include "core/exception/ExceptionHandlers.h"
 #include "core/log/Log.h"
 #include "core/log/LoggerFile.h"
+#include "core/memory/CommandServer.h"
 #include "helpers/explorer64/RemoteProcessExplorer64Server.h"
 
 namespace {
 
 RemoteProcessExplorer64Server server;
-
-bool quitRequested() {
-    MSG message;
-    bool quit = false;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            quit = true;
-        }
-    }
-    return quit;
-}
 
 }  // namespace
 
@@ -29,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     core::exception::installExceptionHandlers();
     const std::wstring baseName = trimCommandLine(commandLine);
     server.open(baseName.c_str());
-    while (!quitRequested()) {
+    while (!core::memory::CommandServer::quitPosted()) {
         if (!server.isOpen() || !server.loop()) {
             return 0;
         }

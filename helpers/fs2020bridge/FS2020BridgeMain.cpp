@@ -5,23 +5,13 @@
 #include "core/exception/ExceptionHandlers.h"
 #include "core/log/Log.h"
 #include "core/log/LoggerFile.h"
+#include "core/memory/CommandServer.h"
 #include "core/util/FileUtil.h"
 #include "helpers/fs2020bridge/FS2020BridgeServer.h"
 
 namespace {
 
 FS2020BridgeServer server;
-
-bool quitRequested() {
-    MSG message;
-    bool quit = false;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            quit = true;
-        }
-    }
-    return quit;
-}
 
 }  // namespace
 
@@ -33,7 +23,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     // Only the copy beside the bridge is loaded, never one found on the search path.
     server.loadSimConnect(core::util::getExecutableFolder() + L"SimConnect.dll");
     server.open();
-    while (!quitRequested()) {
+    while (!core::memory::CommandServer::quitPosted()) {
         if (!server.isOpen() || !server.loop()) {
             return 0;
         }

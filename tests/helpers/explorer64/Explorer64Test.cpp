@@ -12,6 +12,7 @@
 #include "core/memory/SyncSharedMemoryWriter.h"
 #include "core/records/RemoteProcessExplorer64Command.h"
 #include "helpers/explorer64/RemoteProcessExplorer64Server.h"
+#include "tests/core/memory/RawChannelClient.h"
 #include "tests/helpers/explorer64/FakeGameProcess.h"
 #include "tests/support/BackgroundChild.h"
 #include "tests/support/ChildProcess.h"
@@ -30,40 +31,12 @@ std::wstring folderOf(const testsupport::TempFolder& folder) {
     return std::filesystem::path(folder.path()).wstring();
 }
 
-struct Reply {
-    int code = 0;  // the channel's read result
-    std::vector<unsigned char> bytes;
-};
+using Reply = testsupport::RawReply;
 
 // The main program's side of the protocol, spoken raw.
-class ProtocolClient {
+class ProtocolClient : public testsupport::RawChannelClient {
 public:
-    explicit ProtocolClient(const std::wstring& base) {
-        opened = requests.openMemory((base + L"1").c_str()) && replies.openMemory((base + L"2").c_str());
-    }
-
-    bool isOpen() const { return opened; }
-
-    Reply exchange(const void* request, unsigned length) {
-        int written = -2;
-        for (int attempt = 0; attempt < 300 && written == -2; ++attempt) {
-            written = requests.writeMemory(request, length);
-            if (written == -2) {
-                Sleep(20);
-            }
-        }
-        Reply reply;
-        if (written != 0) {
-            reply.code = written;
-            return reply;
-        }
-        std::vector<unsigned char> buffer(2048);
-        const auto read = replies.readMemory(buffer.data(), 2048);
-        reply.code = read.code;
-        buffer.resize(read.length);
-        reply.bytes = buffer;
-        return reply;
-    }
+    explicit ProtocolClient(const std::wstring& base) : RawChannelClient(base) {}
 
     ConnectProcessReply connect(const wchar_t* name) {
         ConnectProcessRequest request{};
@@ -108,11 +81,6 @@ public:
         EXPECT_EQ(reply.bytes.size(), static_cast<std::size_t>(size) + 15);
         return {true, std::vector<unsigned char>(reply.bytes.begin() + 12, reply.bytes.begin() + 12 + size)};
     }
-
-private:
-    core::memory::SyncSharedMemoryWriter requests;
-    core::memory::SyncSharedMemoryReader replies;
-    bool opened = false;
 };
 
 std::vector<float> floatsOf(const std::vector<unsigned char>& bytes) {

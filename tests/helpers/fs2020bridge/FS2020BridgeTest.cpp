@@ -12,6 +12,7 @@
 #include "core/memory/SyncSharedMemoryWriter.h"
 #include "core/records/FS2020BridgeCommand.h"
 #include "core/simconnect/SimConnectProtocol.h"
+#include "tests/core/memory/RawChannelClient.h"
 #include "tests/core/simconnect/FakeSimConnect.h"
 #include "tests/core/simconnect/SimConnectMessages.h"
 #include "tests/support/BackgroundChild.h"
@@ -81,37 +82,13 @@ private:
     DWORD threadId = 0;
 };
 
-struct Reply {
-    int code = 0;  // the channel's read result
-    std::vector<unsigned char> bytes;
-};
+using Reply = testsupport::RawReply;
 
 // The main program's side of the protocol, spoken raw.
-class RawClient {
+class RawClient : public testsupport::RawChannelClient {
 public:
-    RawClient() { opened = commands.openMemory(L"FS2020Bridge641") && replies.openMemory(L"FS2020Bridge642"); }
-    bool isOpen() const { return opened; }
+    RawClient() : RawChannelClient(L"FS2020Bridge64") {}
 
-    Reply exchange(const void* command, unsigned length) {
-        int written = -2;
-        for (int attempt = 0; attempt < 300 && written == -2; ++attempt) {
-            written = commands.writeMemory(command, length);
-            if (written == -2) {
-                Sleep(20);
-            }
-        }
-        Reply reply;
-        if (written != 0) {
-            reply.code = written;
-            return reply;
-        }
-        std::vector<unsigned char> buffer(2048);
-        const auto read = replies.readMemory(buffer.data(), 2048);
-        reply.code = read.code;
-        buffer.resize(read.length);
-        reply.bytes = buffer;
-        return reply;
-    }
     Reply command(std::int32_t code) {
         FS2020BridgeCommand command;
         command.code = code;
@@ -139,10 +116,6 @@ private:
         EXPECT_EQ(result.code, code);
         return result;
     }
-
-    core::memory::SyncSharedMemoryWriter commands;
-    core::memory::SyncSharedMemoryReader replies;
-    bool opened = false;
 };
 
 FS2020Telemetry cruising() {
