@@ -61,6 +61,18 @@ inline std::vector<unsigned char> stateMessage(std::uint32_t requestId, std::uin
         .bytes;
 }
 
+// A user aircraft in the air with the given bank (radians, positive left wing down) and
+// forward speed (feet per second).
+inline FS2020Telemetry aircraft(float bank, double forwardSpeed = 0.0) {
+    FS2020Telemetry t;
+    t.worldVelocity[2] = forwardSpeed;
+    t.bank = bank;
+    t.totalWeight = 3000.0f;
+    t.trueAirspeed = 110.0f;
+    t.enginePercent[0] = 75.0f;
+    return t;
+}
+
 // A data message of the aircraft definition: the fixed part and the first dataBytes bytes
 // of telemetry (zero beyond the block).
 inline std::vector<unsigned char> dataMessage(std::uint32_t requestId, const FS2020Telemetry& telemetry,

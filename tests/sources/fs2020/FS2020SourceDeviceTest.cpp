@@ -97,15 +97,6 @@ private:
     HANDLE process = nullptr;
 };
 
-FS2020Telemetry banked(float bank) {
-    FS2020Telemetry t;
-    t.bank = bank;
-    t.totalWeight = 3000.0f;
-    t.trueAirspeed = 110.0f;
-    t.enginePercent[0] = 75.0f;
-    return t;
-}
-
 // A folder holding the bridge and the fake "SimConnect.dll"; the source starts the bridge
 // from there, and the test runs with that folder as its current directory, where the bridge
 // writes its log.
@@ -156,7 +147,7 @@ TEST_F(FS2020Source, StartsTheBridgeAndFliesFromItsTelemetry) {
     // Nothing yet: the zeroed output, invalid.
     ASSERT_TRUE(source->getOutput(out));
     EXPECT_FALSE(out.valid);
-    fake.setAircraft(banked(0.5f));
+    fake.setAircraft(simconnecttest::aircraft(0.5f));
     fake.sendStates(1);
     ASSERT_TRUE(source->getOutput(out));
     ASSERT_TRUE(out.valid);

@@ -18,6 +18,7 @@
 #include "sources/fs2020/FS2020SourceDevice.h"
 #include "sources/fsx/FSXSourceDevice.h"
 #include "tests/core/simconnect/FakeSimConnect.h"
+#include "tests/core/simconnect/SimConnectMessages.h"
 #include "tests/engine/dispatcher/DispatcherTestSupport.h"
 #include "tests/engine/seat/EmulatedSeat.h"
 #include "tests/support/CapturingLogger.h"
@@ -38,22 +39,12 @@ float lastLateralForce(const testsupport::EmulatedSeat& seat) {
     return static_cast<std::int16_t>(report[2] | report[3] << 8) / 32767.0f;
 }
 
-FS2020Telemetry cruising(float bank) {
-    FS2020Telemetry t;
-    t.worldVelocity[2] = 200.0;
-    t.bank = bank;
-    t.totalWeight = 5000.0f;
-    t.trueAirspeed = 120.0f;
-    t.enginePercent[0] = 80.0f;
-    return t;
-}
-
 // A run on the shipped profiles of the source: the aircraft banks left (a positive bank),
 // then right, and the seat's lateral force follows.
 class BankedTurn : public ::testing::Test {
 protected:
     BankedTurn() {
-        fake.setAircraft(cruising(0.5f));
+        fake.setAircraft(simconnecttest::aircraft(0.5f, 200.0));
         fake.setStatePeriod(20000);
     }
 
@@ -75,7 +66,7 @@ protected:
         dispatcher->start();
 
         left = testsupport::waitFor([&] { return lastLateralForce(seat) < -0.05f; }, 20000);
-        fake.setAircraft(cruising(-0.5f));
+        fake.setAircraft(simconnecttest::aircraft(-0.5f, 200.0));
         right = testsupport::waitFor([&] { return lastLateralForce(seat) > 0.05f; }, 20000);
 
         dispatcher->stop();

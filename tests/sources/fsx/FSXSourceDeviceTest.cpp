@@ -36,15 +36,6 @@ bool eventually(const std::function<bool()>& done) {
     return true;
 }
 
-FS2020Telemetry banked(float bank) {
-    FS2020Telemetry t;
-    t.bank = bank;
-    t.totalWeight = 2500.0f;
-    t.trueAirspeed = 90.0f;
-    t.enginePercent[0] = 70.0f;
-    return t;
-}
-
 class FSXSource : public ::testing::Test {
 protected:
     FSXSource() { FSXSourceDevice::setLibraryPath(FakeSimConnect::libraryPath()); }
@@ -134,7 +125,7 @@ TEST_F(FSXSource, FollowsTheFlightStateAndTheNewestData) {
     fake.setSimState(0);
     ASSERT_TRUE(source->connect());
     // Not flying: invalid, whatever arrives.
-    fake.setAircraft(banked(0.5f));
+    fake.setAircraft(simconnecttest::aircraft(0.5f));
     fake.sendStates(1);
     ASSERT_TRUE(eventually([&] { return fake.statesLeftToSend() == 0 && fake.queued() == 0; }));
     ASSERT_TRUE(source->getOutput(out));
@@ -150,7 +141,7 @@ TEST_F(FSXSource, FollowsTheFlightStateAndTheNewestData) {
     fake.queue(simconnecttest::eventMessage(2));
     ASSERT_TRUE(tickUntil(false));
     EXPECT_TRUE(hasLine(L"Flight Simulator X Prepar3D Fly paused."));
-    fake.setAircraft(banked(-0.25f));
+    fake.setAircraft(simconnecttest::aircraft(-0.25f));
     fake.sendStates(1);
     ASSERT_TRUE(eventually([&] { return fake.statesLeftToSend() == 0; }));
     fake.queue(simconnecttest::eventMessage(3));
@@ -175,9 +166,9 @@ TEST_F(FSXSource, FollowsTheFlightStateAndTheNewestData) {
 TEST_F(FSXSource, ExceptionsAndWrongSizesAreLoggedAndTheDataFlowOn) {
     ASSERT_TRUE(source->connect());
     fake.queue(simconnecttest::exceptionMessage(7, 42, 3));
-    fake.queue(simconnecttest::dataMessage(0, banked(0.4f), 131));
+    fake.queue(simconnecttest::dataMessage(0, simconnecttest::aircraft(0.4f), 131));
     // Another request's data are not ours.
-    fake.queue(simconnecttest::dataMessage(5, banked(0.4f), 131));
+    fake.queue(simconnecttest::dataMessage(5, simconnecttest::aircraft(0.4f), 131));
     ASSERT_TRUE(eventually([&] { return fake.queued() == 0; }));
     ASSERT_TRUE(eventually([&] { return log->contains("SimConnect Wrong Packet Size"); }));
     EXPECT_TRUE(log->contains("SimConnect Exception: 7 42 3")) << log->text();
@@ -186,7 +177,7 @@ TEST_F(FSXSource, ExceptionsAndWrongSizesAreLoggedAndTheDataFlowOn) {
     ASSERT_TRUE(source->getOutput(out));
     EXPECT_FALSE(out.valid);
 
-    fake.setAircraft(banked(0.4f));
+    fake.setAircraft(simconnecttest::aircraft(0.4f));
     fake.sendStates(1);
     ASSERT_TRUE(tickUntil(true));
     EXPECT_NEAR(out.trajectory.x, -std::sin(0.4f), 1e-5f);
@@ -218,7 +209,7 @@ TEST_F(FSXSource, DestructionStopsTheDispatchThreadAndClosesTheConnection) {
 
 TEST_F(FSXSource, AlternatingPacketsNeverGiveAMixedOutput) {
     // Two states that differ in every field that reaches the output.
-    FS2020Telemetry a = banked(0.3f);
+    FS2020Telemetry a = simconnecttest::aircraft(0.3f);
     a.pitch = 0.2f;
     a.heading = 1.0f;
     a.worldAcceleration[0] = 5.0;
@@ -226,7 +217,7 @@ TEST_F(FSXSource, AlternatingPacketsNeverGiveAMixedOutput) {
     a.worldAcceleration[2] = 2.0;
     a.worldVelocity[0] = 4.0;
     a.bodyRotationVelocity[1] = 0.5;
-    FS2020Telemetry b = banked(-0.7f);
+    FS2020Telemetry b = simconnecttest::aircraft(-0.7f);
     b.pitch = -0.4f;
     b.heading = -2.0f;
     b.worldAcceleration[0] = -6.0;
