@@ -94,8 +94,7 @@ bool writePredefinedProfiles(const std::wstring& folder) {
     core::util::appendPath(seatFolder, L"DefaultMorvaProfiles");
     std::wstring sourceFolder = folder;
     core::util::appendPath(sourceFolder, L"DefaultSourceProfiles");
-    if (!core::util::makeFolder(folder) || !core::util::makeFolder(seatFolder) ||
-        !core::util::makeFolder(sourceFolder)) {
+    if (!core::util::makeFolder(folder) || !core::util::makeFolder(seatFolder) || !core::util::makeFolder(sourceFolder)) {
         return false;
     }
     std::wstring seatFile = seatFolder;

@@ -1,26 +1,21 @@
 // The whole road of SimConnect telemetry: the fake simulator behind the fake SimConnect,
 // loaded into this process for Flight Simulator X and into the bridge for Flight Simulator
-// 2020; the source made by the factory on its shipped profile, the dispatcher and the
+// 2020; the source that the factory makes for the shipped profile, the dispatcher and the
 // emulated seat.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "core/util/FileUtil.h"
-#include "engine/dispatcher/DispatcherThread.h"
-#include "engine/profile/MorvaProfile_2.h"
-#include "engine/profile/SourceProfile_1.h"
 #include "sources/fs2020/FS2020SourceDevice.h"
 #include "sources/fsx/FSXSourceDevice.h"
 #include "tests/core/simconnect/FakeSimConnect.h"
 #include "tests/core/simconnect/SimConnectMessages.h"
-#include "tests/engine/dispatcher/DispatcherTestSupport.h"
-#include "tests/engine/seat/EmulatedSeat.h"
+#include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -29,18 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lateral seat value of the last SET FORCE report sent, 0 before any.
-float lastLateralForce(const testsupport::EmulatedSeat& seat) {
-    const auto reports = seat.writtenReports(0xB1);
-    if (reports.empty()) {
-        return 0.0f;
-    }
-    const auto& report = reports.back();
-    return static_cast<std::int16_t>(report[2] | report[3] << 8) / 32767.0f;
-}
-
-// A run on the shipped profiles of the source: the aircraft banks left (a positive bank),
-// then right, and the seat's lateral force follows.
+// The aircraft banks left (a positive bank), then right, at 200 feet per second, and the
+// seat's lateral force follows: pressed to the low wing's side.
 class BankedTurn : public ::testing::Test {
 protected:
     BankedTurn() {
@@ -48,39 +33,45 @@ protected:
         fake.setStatePeriod(20000);
     }
 
-    void fly(const std::wstring& profileName, int simid) {
+    void fly(const std::wstring& profileFile, int sourceId, const std::wstring& foundLine) {
         ASSERT_TRUE(fake.ready());
-        testsupport::EmulatedSeat seat;
-        seat.install();
-        const std::wstring programFolder = core::util::getExecutableFolder();
-        Source::Profile::SourceProfile_1 sourceProfile;
-        ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(
-            programFolder + L"DefaultSourceProfiles\\" + profileName + L".spr", sourceProfile));
-        ASSERT_EQ(sourceProfile.simid, simid);
-        Morva::Profile::MorvaProfile_2 seatProfile;
-        ASSERT_TRUE(
-            Morva::Profile::readMorvaProfileFromFile(programFolder + L"DefaultMorvaProfiles\\Normal.mpr", seatProfile));
-        testsupport::EndListener listener;
-        core::util::SharedPointer<Dispatcher::DispatcherThread> dispatcher(
-            new Dispatcher::DispatcherThread(&seatSink, &sourceSink, &listener, seatProfile, sourceProfile, false));
-        dispatcher->start();
-
-        left = testsupport::waitFor([&] { return lastLateralForce(seat) < -0.05f; }, 20000);
+        ASSERT_TRUE(run.start(profileFile, sourceId)) << run.why;
+        ASSERT_TRUE(run.waitForSourceLine(foundLine)) << log->text();
+        left = settle([](float force) { return force < -0.05f; });
         fake.setAircraft(simconnecttest::aircraft(-0.5f, 200.0));
-        right = testsupport::waitFor([&] { return lastLateralForce(seat) > 0.05f; }, 20000);
+        right = settle([](float force) { return force > 0.05f; });
+        ASSERT_TRUE(run.finish());
+    }
 
-        dispatcher->stop();
-        ASSERT_TRUE(listener.waitForEnd(30000));
-        dispatcher->join();
-        // The source, and a bridge it started, go with the run.
-        dispatcher = core::util::SharedPointer<Dispatcher::DispatcherThread>();
-        seat.uninstall();
+    // Waits, at most 20 s, until the last lateral force sent meets the test.
+    template <typename Test>
+    bool settle(Test test) {
+        const DWORD start = GetTickCount();
+        float last = 0.0f;
+        while (GetTickCount() - start < 20000) {
+            const std::vector<float> forces = run.takeLateralForces();
+            if (!forces.empty()) {
+                last = forces.back();
+            }
+            if (test(last)) {
+                return true;
+            }
+            Sleep(20);
+        }
+        return false;
     }
 
     testsupport::CapturingLogger* log = testsupport::CapturingLogger::install();
     fakesimconnect::FakeSimConnect fake;
-    testsupport::SeatSink seatSink;
-    testsupport::SourceSink sourceSink;
+    // Outlives the run, whose source ends the bridge started from here when it goes.
+    testsupport::TempFolder bridgeFolder;
+    struct PathsRestored {
+        ~PathsRestored() {
+            Source::FSX::FSXSourceDevice::setLibraryPath(L"");
+            Source::FS2020::FS2020SourceDevice::setBridgeExecutablePath(L"");
+        }
+    } pathsRestored;
+    testsupport::ShippedProfileRun run;
     bool left = false;
     bool right = false;
 };
@@ -89,18 +80,14 @@ protected:
 
 TEST_F(BankedTurn, FlightSimulatorXInProcess) {
     Source::FSX::FSXSourceDevice::setLibraryPath(fakesimconnect::FakeSimConnect::libraryPath());
-    fly(L"Flight Simulator X Prepar3D", 6);
-    Source::FSX::FSXSourceDevice::setLibraryPath(L"");
-
+    fly(L"Flight Simulator X Prepar3D.spr", 6, L"Flight Simulator X Prepar3D Simulation found. Listening.");
     EXPECT_TRUE(left) << log->text();
     EXPECT_TRUE(right) << log->text();
-    EXPECT_TRUE(sourceSink.contains(L"Flight Simulator X Prepar3D Simulation found. Listening."));
 }
 
 TEST_F(BankedTurn, FlightSimulator2020ThroughTheBridge) {
     // The bridge beside the fake library, started from there; the folder is the current
     // directory, where the bridge writes its log.
-    testsupport::TempFolder bridgeFolder;
     const fs::path folder(bridgeFolder.path());
     fs::copy_file(fs::path(testsupport::executableFolder()) / "MorvaFS2020Bridge64.exe",
                   folder / "MorvaFS2020Bridge64.exe");
@@ -108,11 +95,8 @@ TEST_F(BankedTurn, FlightSimulator2020ThroughTheBridge) {
     Source::FS2020::FS2020SourceDevice::setBridgeExecutablePath((folder / "MorvaFS2020Bridge64.exe").wstring());
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
-    fly(L"Flight Simulator 2020", 29);
+    fly(L"Flight Simulator 2020.spr", 29, L"Flight Simulator 2020 found!");
     fs::current_path(previous);
-    Source::FS2020::FS2020SourceDevice::setBridgeExecutablePath(L"");
-
     EXPECT_TRUE(left) << log->text();
     EXPECT_TRUE(right) << log->text();
-    EXPECT_TRUE(sourceSink.contains(L"Flight Simulator 2020 found!"));
 }
