@@ -1,0 +1,309 @@
+// A stand-in for an SCS truck game: loads the telemetry plug-in next to it and runs the
+// commands it reads from standard input, one per line, answering each with one line. It
+// lays out everything it hands to the plug-in as bytes at the game's published 64-bit
+// offsets, never through the plug-in's own declarations, and records every registration
+// and game-log call.
+//
+//   fail event N | fail channel NAME   the next registration of that event or channel fails
+//   init VERSION GAMEID GAMEVERSION    scs_telemetry_init (numbers in hexadecimal)
+//   shutdown                           scs_telemetry_shutdown
+//   events | channels | log            what the plug-in registered and wrote to the game's log
+//   frame FLAGS TIME                   frame start, paused-simulation time in microseconds
+//   end | paused | started             the other events
+//   vector NAME X Y Z                  a float-vector channel value
+//   placement NAME HEADING PITCH ROLL  a double-placement channel value
+//   float NAME VALUE                   a float channel value
+//   config ID [NAME/INDEX/TYPE/VALUE]  a configuration event; VALUE is read as the type's value
+//   quit
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The game's side of the interface, in its 64-bit form.
+using EventCallback = void (*)(std::uint32_t, const void*, void*);
+using ChannelCallback = void (*)(const char*, std::uint32_t, const void*, void*);
+using InitFunction = std::int32_t (*)(std::uint32_t, const void*);
+using ShutdownFunction = void (*)();
+
+constexpr std::int32_t failedRegistration = -3;
+
+struct Registration {
+    void* callback;
+    void* context;
+};
+
+std::map<std::uint32_t, Registration> events;
+std::map<std::string, Registration> channels;
+std::vector<std::string> eventLog;    // every event registration, in order
+std::vector<std::string> channelLog;  // every channel registration, in order
+std::vector<std::string> gameLog;
+std::vector<std::uint32_t> failingEvents;
+std::vector<std::string> failingChannels;
+
+template <typename T>
+void put(std::vector<std::uint8_t>& bytes, std::size_t offset, T value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+void gameLogFunction(std::int32_t type, const char* message) {
+    gameLog.push_back(std::to_string(type) + ":" + (message != nullptr ? message : "(null)"));
+}
+
+std::int32_t registerForEvent(std::uint32_t event, EventCallback callback, void* context) {
+    eventLog.push_back(std::to_string(event) + (context == nullptr ? "" : "+context"));
+    for (auto at = failingEvents.begin(); at != failingEvents.end(); ++at) {
+        if (*at == event) {
+            failingEvents.erase(at);
+            return failedRegistration;
+        }
+    }
+    events[event] = {reinterpret_cast<void*>(callback), context};
+    return 0;
+}
+
+std::int32_t unregisterFromEvent(std::uint32_t) {
+    return 0;
+}
+
+std::int32_t registerForChannel(const char* name, std::uint32_t index, std::uint32_t type, std::uint32_t flags,
+                                ChannelCallback callback, void* context) {
+    std::ostringstream entry;
+    entry << name << '/' << index << '/' << type << '/' << flags;
+    channelLog.push_back(entry.str());
+    for (auto at = failingChannels.begin(); at != failingChannels.end(); ++at) {
+        if (*at == name) {
+            failingChannels.erase(at);
+            return failedRegistration;
+        }
+    }
+    channels[name] = {reinterpret_cast<void*>(callback), context};
+    return 0;
+}
+
+std::int32_t unregisterFromChannel(const char*, std::uint32_t, std::uint32_t) {
+    return 0;
+}
+
+std::string join(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) {
+        text += (text.empty() ? "" : " ") + item;
+    }
+    return text;
+}
+
+bool callEvent(std::uint32_t event, const void* info) {
+    const auto found = events.find(event);
+    if (found == events.end()) {
+        return false;
+    }
+    reinterpret_cast<EventCallback>(found->second.callback)(event, info, found->second.context);
+    return true;
+}
+
+bool callChannel(const std::string& name, const std::vector<std::uint8_t>& value) {
+    const auto found = channels.find(name);
+    if (found == channels.end()) {
+        return false;
+    }
+    reinterpret_cast<ChannelCallback>(found->second.callback)(found->first.c_str(), 0xFFFFFFFFu, value.data(),
+                                                              found->second.context);
+    return true;
+}
+
+// A 48-byte value: type at 0, data from 8.
+std::vector<std::uint8_t> value(std::uint32_t type) {
+    std::vector<std::uint8_t> bytes(48, 0xCD);
+    put(bytes, 0, type);
+    return bytes;
+}
+
+// Writes a value of the type from text: float 5, float vector 7 ("x,y,z"), u32 3, s32 2,
+// double 6, string 12 (pointer to the text, kept alive by the caller).
+void putValue(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t type, const std::string& text,
+              std::vector<std::string>& strings) {
+    put(bytes, at, type);
+    const std::size_t data = at + 8;
+    switch (type) {
+        case 2:
+            put(bytes, data, static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10)));
+            break;
+        case 3:
+            put(bytes, data, static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)));
+            break;
+        case 6:
+            put(bytes, data, std::strtod(text.c_str(), nullptr));
+            break;
+        case 12:
+            strings.push_back(text);
+            put(bytes, data, strings.back().c_str());
+            break;
+        default:
+            put(bytes, data, std::strtof(text.c_str(), nullptr));
+            break;
+    }
+}
+
+}  // namespace
+
+int main() {
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, n);
+    folder = folder.substr(0, folder.find_last_of(L'\\') + 1);
+    HMODULE plugin = LoadLibraryW((folder + L"MorvaEurotruckPlugin64.dll").c_str());
+    if (plugin == nullptr) {
+        std::cout << "error loading plug-in " << GetLastError() << std::endl;
+        return 2;
+    }
+    auto init = reinterpret_cast<InitFunction>(reinterpret_cast<void*>(GetProcAddress(plugin, "scs_telemetry_init")));
+    auto shutdown =
+        reinterpret_cast<ShutdownFunction>(reinterpret_cast<void*>(GetProcAddress(plugin, "scs_telemetry_shutdown")));
+    if (init == nullptr || shutdown == nullptr) {
+        std::cout << "error: missing entry point" << std::endl;
+        return 3;
+    }
+
+    std::string gameName = "Test Truck Game";
+    std::string gameId;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        std::ostringstream reply;
+        if (command == "fail") {
+            std::string kind, what;
+            words >> kind >> what;
+            if (kind == "event") {
+                failingEvents.push_back(static_cast<std::uint32_t>(std::strtoul(what.c_str(), nullptr, 10)));
+            } else {
+                failingChannels.push_back(what);
+            }
+            reply << "ok";
+        } else if (command == "init") {
+            std::string version, gameVersion;
+            words >> version >> gameId >> gameVersion;
+            // The 64-bit initialisation parameters: name 0, id 8, version 16, log 24,
+            // register and unregister for events 32 and 40, for channels 48 and 56.
+            std::vector<std::uint8_t> parameters(64, 0);
+            put(parameters, 0, gameName.c_str());
+            put(parameters, 8, gameId.c_str());
+            put(parameters, 16, static_cast<std::uint32_t>(std::strtoul(gameVersion.c_str(), nullptr, 16)));
+            put(parameters, 24, &gameLogFunction);
+            put(parameters, 32, &registerForEvent);
+            put(parameters, 40, &unregisterFromEvent);
+            put(parameters, 48, &registerForChannel);
+            put(parameters, 56, &unregisterFromChannel);
+            const std::int32_t result =
+                init(static_cast<std::uint32_t>(std::strtoul(version.c_str(), nullptr, 16)), parameters.data());
+            reply << "init " << result;
+        } else if (command == "shutdown") {
+            shutdown();
+            events.clear();
+            channels.clear();
+            reply << "ok";
+        } else if (command == "events") {
+            reply << "events " << join(eventLog);
+        } else if (command == "channels") {
+            reply << "channels " << join(channelLog);
+        } else if (command == "log") {
+            std::string text;
+            for (const std::string& entry : gameLog) {
+                text += (text.empty() ? "" : " | ") + entry;
+            }
+            reply << "log " << text;
+        } else if (command == "frame") {
+            std::string flags, time;
+            words >> flags >> time;
+            // Flags at 0; render, simulation and paused-simulation times at 8, 16 and 24.
+            std::vector<std::uint8_t> info(32, 0);
+            put(info, 0, static_cast<std::uint32_t>(std::strtoul(flags.c_str(), nullptr, 10)));
+            put(info, 8, std::uint64_t{111});
+            put(info, 16, std::uint64_t{222});
+            put(info, 24, static_cast<std::uint64_t>(std::strtoull(time.c_str(), nullptr, 10)));
+            reply << (callEvent(1, info.data()) ? "ok" : "none");
+        } else if (command == "end" || command == "paused" || command == "started") {
+            const std::uint32_t event = command == "end" ? 2 : command == "paused" ? 3 : 4;
+            reply << (callEvent(event, nullptr) ? "ok" : "none");
+        } else if (command == "vector" || command == "placement" || command == "float") {
+            std::string name;
+            words >> name;
+            float v[3] = {};
+            for (float& item : v) {
+                std::string text;
+                if (words >> text) {
+                    item = std::strtof(text.c_str(), nullptr);
+                }
+            }
+            std::vector<std::uint8_t> bytes;
+            if (command == "vector") {
+                bytes = value(7);
+                put(bytes, 8, v[0]);
+                put(bytes, 12, v[1]);
+                put(bytes, 16, v[2]);
+            } else if (command == "placement") {
+                // A position far away that must not be taken, then heading, pitch, roll.
+                bytes = value(11);
+                put(bytes, 8, 1.0e6);
+                put(bytes, 16, -2.0e6);
+                put(bytes, 24, 3.0e6);
+                put(bytes, 32, v[0]);
+                put(bytes, 36, v[1]);
+                put(bytes, 40, v[2]);
+            } else {
+                bytes = value(5);
+                put(bytes, 8, v[0]);
+            }
+            reply << (callChannel(name, bytes) ? "ok" : "none");
+        } else if (command == "config") {
+            std::string id, attribute;
+            words >> id;
+            std::vector<std::string> names, strings;
+            std::vector<std::string> specs;
+            while (words >> attribute) {
+                specs.push_back(attribute);
+            }
+            names.reserve(specs.size());
+            strings.reserve(specs.size());
+            // Named values of 64 bytes: name 0, index 8, value 16 (its type at 16, data at
+            // 24); a null name ends the list.
+            std::vector<std::uint8_t> attributes((specs.size() + 1) * 64, 0xCD);
+            for (std::size_t i = 0; i < specs.size(); ++i) {
+                std::istringstream parts(specs[i]);
+                std::string name, index, type, text;
+                std::getline(parts, name, '/');
+                std::getline(parts, index, '/');
+                std::getline(parts, type, '/');
+                std::getline(parts, text);
+                names.push_back(name);
+                put(attributes, i * 64, names.back().c_str());
+                put(attributes, i * 64 + 8, static_cast<std::uint32_t>(std::strtoul(index.c_str(), nullptr, 10)));
+                putValue(attributes, i * 64 + 16, static_cast<std::uint32_t>(std::strtoul(type.c_str(), nullptr, 10)),
+                         text, strings);
+            }
+            put(attributes, specs.size() * 64, static_cast<const char*>(nullptr));
+            std::vector<std::uint8_t> configuration(16, 0);
+            put(configuration, 0, id.c_str());
+            put(configuration, 8, attributes.data());
+            reply << (callEvent(5, configuration.data()) ? "ok" : "none");
+        } else if (command == "quit") {
+            std::cout << "bye" << std::endl;
+            return 0;
+        } else {
+            reply << "unknown " << command;
+        }
+        std::cout << reply.str() << std::endl;
+    }
+    return 0;
+}
