@@ -64,7 +64,7 @@ void AeroflyTelemetryDecoder::reset() {
     hasCurrent = false;
     hasPrevious = false;
     repeatCount = 0;
-    accelerationCorrupt = false;
+    recordCorrupt = false;
     velocityFilter.reset();
     accelerationLowPass.reset();
     angularVelocityFilter.reset();
@@ -77,7 +77,7 @@ void AeroflyTelemetryDecoder::produce(const AeroflyTelemetry& record, Source::So
     }
     if (hasCurrent) {
         if (hasPrevious && record.counter == current.counter) {
-            if (++repeatCount >= repeatLimit) {
+            if (++repeatCount >= repeatLimit || recordCorrupt) {
                 output.valid = false;
                 return;
             }
@@ -97,8 +97,22 @@ void AeroflyTelemetryDecoder::produce(const AeroflyTelemetry& record, Source::So
     compute(output);
 }
 
+void AeroflyTelemetryDecoder::reportCorrupt(Source::SourceOutput& output) {
+    if (!recordCorrupt) {
+        MORVA_LOG_WARNING(location, "Record values not finite, record ignored");
+        recordCorrupt = true;
+    }
+    output.valid = false;
+}
+
 void AeroflyTelemetryDecoder::compute(Source::SourceOutput& output) {
     const AeroflyTelemetry& c = current;
+    // A time that is not a number would stop the derivative filters for the rest of the
+    // connection.
+    if (!std::isfinite(c.dt)) {
+        reportCorrupt(output);
+        return;
+    }
     output.valid = true;
     output.hold = false;
     output.holdTime = 0.0f;
@@ -121,29 +135,35 @@ void AeroflyTelemetryDecoder::compute(Source::SourceOutput& output) {
     const GPVector3 angularVelocity = toVector(c.angularVelocity);
     velocityFilter.applyFilter(time, velocity);
     const GPVector3 felt = angularVelocity.cross(velocity) + velocityFilter.getVelocity();
-    // A non-finite value would stay in the low-pass for the rest of the connection.
+    // Values that are not numbers, or that overflow, give no output; a non-finite value
+    // would also stay in the low-pass for the rest of the connection.
     if (!isFinite(felt)) {
-        if (!accelerationCorrupt) {
-            MORVA_LOG_WARNING(location, "Acceleration not finite, record ignored");
-            accelerationCorrupt = true;
-        }
-        output.valid = false;
+        reportCorrupt(output);
         return;
     }
-    accelerationCorrupt = false;
     const GPVector3 f = accelerationLowPass.filter(felt);
-    output.trajectory = GPVector3(f.y, -f.x, -f.z) * toG + gravity;
-
+    const GPVector3 trajectory = GPVector3(f.y, -f.x, -f.z) * toG + gravity;
     angularVelocityFilter.applyFilter(time, angularVelocity);
     const GPVector3& d = angularVelocityFilter.getVelocity();
-    output.handling = GPVector3(d.y, -d.x, -d.z).cross(lever) * toG;
-    output.attitude.setZero();
+    const GPVector3 handling = GPVector3(d.y, -d.x, -d.z).cross(lever) * toG;
+    if (!isFinite(trajectory) || !isFinite(handling)) {
+        reportCorrupt(output);
+        return;
+    }
 
     const bool swift = isNamed(c.aircraftName, "swift");
     const float enginePercent = swift ? 1.0f : std::max(20.0f, c.engineLevel * 100.0f);
     const std::int32_t surfaceClass = c.groundFlag == 1.0f ? 2 : 0;
     effects.update(aircraftMass(c.aircraftName), velocity.length(), enginePercent, surfaceClass, c.valueDifference,
                    1.0f);
+    if (!isFinite(effects.getFX())) {
+        reportCorrupt(output);
+        return;
+    }
+    recordCorrupt = false;
+    output.trajectory = trajectory;
+    output.handling = handling;
+    output.attitude.setZero();
     output.fx = effects.getFX();
     lastOutput = output;
     repeatCount = 0;

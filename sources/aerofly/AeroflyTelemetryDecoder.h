@@ -35,6 +35,8 @@ public:
 
 private:
     void compute(Source::SourceOutput& output);
+    // An invalid output for a record whose values are not finite, logged once for a run of them.
+    void reportCorrupt(Source::SourceOutput& output);
 
     core::matrix::GPVector3 lever;
     bool hasCurrent = false;
@@ -47,8 +49,8 @@ private:
     Source::SourceOutput lastOutput;
     std::int32_t repeatCount = 0;
     double time = 0.0;
-    // Set while records give a non-finite acceleration, so that it is logged once.
-    bool accelerationCorrupt = false;
+    // Set while records give values that are not finite, so that it is logged once.
+    bool recordCorrupt = false;
 };
 
 }  // namespace Source::Aerofly

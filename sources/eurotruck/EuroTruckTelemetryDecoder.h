@@ -24,6 +24,8 @@ public:
 
 private:
     void compute(Source::SourceOutput& output);
+    // An invalid output for a frame whose values are not finite, logged once for a run of them.
+    void reportCorrupt(Source::SourceOutput& output);
 
     core::matrix::GPVector3 lever;
     bool hasCurrent = false;
@@ -31,6 +33,8 @@ private:
     bool hasPrevious = false;
     Source::SourceOutput lastOutput;
     Source::FX::FXTruck effects;
+    // Set while the current frame's values are not finite; logged once for a run of such frames.
+    bool frameCorrupt = false;
 };
 
 }  // namespace Source::EuroTruck

@@ -181,9 +181,12 @@ TEST_F(Decoder, ANonFiniteVelocityDoesNotSpoilTheLaterOutputs) {
     broken.vector(velocityAt, std::nanf(""), 0.0f, 0.0f);
     tick(broken);
     EXPECT_FALSE(out.valid);
+    tick(broken);  // its repeat
+    EXPECT_FALSE(out.valid);
     broken.i32(counterAt, 4);
     tick(broken);
     EXPECT_EQ(log->lines().size(), 1u);
+    EXPECT_TRUE(log->contains("WARNING - Record values not finite, record ignored"));
     for (int counter = 5; counter < 10; ++counter) {
         tick(flying(counter));
         ASSERT_TRUE(out.valid);
@@ -247,3 +250,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecoderEffects,
                                          EffectsCase{"on the ground", "f18", 0.5f, 1.0f, 18000.0f, 50.0f, 2},
                                          EffectsCase{"ground flag not 1", "f18", 0.5f, 0.5f, 18000.0f, 50.0f, 0},
                                          EffectsCase{"unknown", "Cessna", 0.5f, 0.0f, 5000.0f, 50.0f, 0}));
+
+TEST_F(Decoder, ANonFiniteDtIsIgnoredAndTimeGoesOn) {
+    testsupport::CapturingLogger::install();
+    tick(flying(1));
+    tick(flying(2));
+    Bytes broken = flying(3);
+    broken.f(dtAt, INFINITY);
+    tick(broken);
+    EXPECT_FALSE(out.valid);
+    // Its repeats are invalid too.
+    tick(broken);
+    EXPECT_FALSE(out.valid);
+    // A speed change after it is still seen by the derivative filter.
+    Bytes faster = flying(4);
+    for (int counter = 4; counter < 40; ++counter) {
+        faster.i32(counterAt, counter).vector(velocityAt, 60.0f + 0.1f * counter, 0.0f, 0.0f);
+        tick(faster);
+        ASSERT_TRUE(out.valid) << counter;
+    }
+    // 0.1 m/s each 0.01 s: 10 m/s^2 forward, on -y.
+    EXPECT_NEAR(out.trajectory.y, -10.0f * toG, 0.02f);
+}

@@ -7,6 +7,7 @@
 #include "engine/effects/FXDataReader.h"
 #include "engine/effects/FXTruck.h"
 #include "tests/sources/eurotruck/RecordBytes.h"
+#include "tests/support/CapturingLogger.h"
 
 using Source::SourceOutput;
 using Source::EuroTruck::EuroTruckTelemetryDecoder;
@@ -46,7 +47,9 @@ Bytes driving(std::int32_t counter) {
 // Every effects reader draws the same segments, so that a reference generator fed the
 // values the source should pass gives the same effects.
 struct ConstantDraws {
-    ConstantDraws() { Source::FX::FXDataReader::setRandomFunction([] { return 0.5f; }); }
+    ConstantDraws() {
+        Source::FX::FXDataReader::setRandomFunction([] { return 0.5f; });
+    }
     ~ConstantDraws() { Source::FX::FXDataReader::setRandomFunction(nullptr); }
 };
 
@@ -203,4 +206,28 @@ TEST_F(Decoder, AngularAccelerationActsAtTheDriver) {
     EXPECT_NEAR(out.handling.x, expected.x, 1e-5f);
     EXPECT_NEAR(out.handling.y, expected.y, 1e-5f);
     EXPECT_NEAR(out.handling.z, expected.z, 1e-5f);
+}
+
+TEST_F(Decoder, AFrameOfValuesThatAreNotNumbersIsInvalidAndLoggedOnce) {
+    auto* log = testsupport::CapturingLogger::install();
+    prime(driving(2));
+    ASSERT_TRUE(out.valid);
+    Bytes broken = driving(3);
+    broken.vector(linearVelocityAt, std::nanf(""), 0.0f, -20.0f);
+    decoder.produce(broken.record(), out);
+    EXPECT_FALSE(out.valid);
+    broken.i32(counterAt, 4).vector(linearVelocityAt, 0.0f, 0.0f, -20.0f).f(placementRollAt, INFINITY);
+    decoder.produce(broken.record(), out);
+    EXPECT_FALSE(out.valid);
+    // Engine values whose ratio overflows the effects.
+    broken.i32(counterAt, 5).f(placementRollAt, 0.0f).f(rpmAt, 3e38f).f(rpmLimitAt, 1e-30f);
+    decoder.produce(broken.record(), out);
+    EXPECT_FALSE(out.valid);
+    decoder.produce(broken.record(), out);  // its repeat
+    EXPECT_FALSE(out.valid);
+    EXPECT_EQ(log->lines().size(), 1u);
+    EXPECT_TRUE(log->contains("WARNING - Frame values not finite, frame ignored"));
+    decoder.produce(driving(6).record(), out);
+    EXPECT_TRUE(out.valid);
+    EXPECT_EQ(out.trajectory.x, 0.0f);
 }
