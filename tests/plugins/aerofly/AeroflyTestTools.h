@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "core/records/AeroflyTelemetry.h"
+#include "tests/plugins/aerofly/AeroflyStream.h"
+#include "tests/plugins/pluginhost/PluginHostProcess.h"
+#include "tests/plugins/pluginhost/PublishedRecord.h"
+
+namespace aeroflytest {
+
+inline const wchar_t* const mappingName = L"AEROFLY_MORVA_SHARED_MEMORY_";
+inline const wchar_t* const mutexName = L"AEROFLY_MORVA_MUTEX_";
+
+// The record's published offsets.
+enum : std::size_t {
+    dtAt = 0,
+    pitchAt = 4,
+    bankAt = 8,
+    velocityAt = 12,
+    nameAt = 48,
+    groundFlagAt = 112,
+    counterAt = 116,
+};
+
+// The fake simulator with the plug-in.
+class AeroflyHost : public testsupport::PluginHostProcess {
+public:
+    explicit AeroflyHost(const std::string& folder)
+        : PluginHostProcess(folder, "AeroflyTestHost.exe", "MorvaAeroflyPlugin64.dll") {}
+    // One frame with the stream's messages; the answer tells what the plug-in sent back.
+    std::string update(const Stream& stream, double dt = 0.02) { return update(stream, stream.messages, dt); }
+    std::string update(const Stream& stream, std::uint32_t count, double dt) {
+        std::string hex;
+        char pair[3];
+        for (std::uint8_t b : stream.bytes) {
+            std::snprintf(pair, sizeof pair, "%02x", b);
+            hex += pair;
+        }
+        return command("update " + std::to_string(dt) + " " + std::to_string(count) + " " + hex);
+    }
+};
+
+using Reader = testsupport::PublishedRecord<AeroflyTelemetry>;
+
+}  // namespace aeroflytest
