@@ -11,11 +11,11 @@ PluginHostProcess::PluginHostProcess(const std::string& folder, const std::strin
 
 std::wstring PluginHostProcess::install(const std::string& folder, const std::string& host,
                                         const std::string& plugin) {
-    const std::filesystem::path bin(executableFolder());
+    const std::filesystem::path tests(executableFolder());
     const std::filesystem::path target(folder);
-    std::filesystem::copy_file(bin / ".." / "test-programs" / host, target / host,
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(bin / plugin, target / plugin, std::filesystem::copy_options::overwrite_existing);
+    for (const std::string& name : {host, plugin}) {
+        std::filesystem::copy_file(tests / name, target / name, std::filesystem::copy_options::overwrite_existing);
+    }
     return (target / host).wstring();
 }
 

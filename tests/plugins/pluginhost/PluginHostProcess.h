@@ -6,13 +6,12 @@
 
 namespace testsupport {
 
-// A fake simulator host of the test-only programs' folder and the plug-in it loads, copied
-// together into a folder of their own (the host's current folder, where the plug-in writes
-// its Morva.log) and driven line by line over pipes.
+// A fake simulator host and the plug-in it loads, copied from the tests' folder together
+// into a folder of their own (the host's current folder, where the plug-in writes its
+// Morva.log) and driven line by line over pipes.
 class PluginHostProcess : public HostProcess {
 public:
-    // host: the program's file name in the test-only folder; plugin: the library's file name
-    // in the build's bin folder.
+    // host and plugin: file names in the tests' folder.
     PluginHostProcess(const std::string& folder, const std::string& host, const std::string& plugin);
 
 private:
