@@ -7,6 +7,7 @@
 # Run as a script (cmake -DOBJDUMP=... -DLIBRARY=... -DEXPORTS=a|b -DIMPORTS=x|y -P this
 # file), it makes that check.
 if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
   execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "objdump failed on ${LIBRARY}")
@@ -50,6 +51,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(_morva_plugin_binary_check ${CMAKE_CURRENT_LIST_FILE})
+
+# The Windows system libraries a statically linked plug-in may import.
+set(MORVA_PLUGIN_SYSTEM_DLLS advapi32.dll dbghelp.dll kernel32.dll msvcrt.dll shell32.dll user32.dll ws2_32.dll)
 
 function(morva_check_plugin_binary)
   cmake_parse_arguments(C "" "TARGET" "EXPORTS;IMPORTS" ${ARGN})

@@ -8,8 +8,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
-#include "tests/plugins/aerofly/AeroflyStream.h"
+#include "tests/plugins/aerofly/AeroflyTestTools.h"
 
 using namespace aeroflytest;
 
@@ -59,19 +60,12 @@ protected:
             reinterpret_cast<void*>(GetProcAddress(plugin, "Aerofly_FS_2_External_DLL_Update")));
         ASSERT_TRUE(init != nullptr && shutdown != nullptr && update != nullptr);
         ASSERT_TRUE(init(GetModuleHandleW(nullptr)));
-        mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, L"AEROFLY_MORVA_SHARED_MEMORY_");
-        ASSERT_NE(mapping, nullptr);
-        view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-        ASSERT_NE(view, nullptr);
+        reader = std::make_unique<Reader>(mappingName, mutexName);
+        ASSERT_TRUE(reader->open());
         ASSERT_TRUE(page.guarded);
     }
     void TearDown() override {
-        if (view != nullptr) {
-            UnmapViewOfFile(view);
-        }
-        if (mapping != nullptr) {
-            CloseHandle(mapping);
-        }
+        reader.reset();
         if (shutdown != nullptr) {
             shutdown();
         }
@@ -87,19 +81,14 @@ protected:
         EXPECT_EQ(sentSize, 0u);
         EXPECT_EQ(sentCount, 0u);
     }
-    AeroflyTelemetry published() const {
-        AeroflyTelemetry r;
-        std::memcpy(&r, view, sizeof r);
-        return r;
-    }
+    AeroflyTelemetry published() const { return reader->record(); }
 
     GuardedPage page;
     HMODULE plugin = nullptr;
     InitFunction init = nullptr;
     ShutdownFunction shutdown = nullptr;
     UpdateFunction update = nullptr;
-    HANDLE mapping = nullptr;
-    void* view = nullptr;
+    std::unique_ptr<Reader> reader;
 };
 
 }  // namespace

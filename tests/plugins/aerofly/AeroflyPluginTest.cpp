@@ -35,8 +35,13 @@ TEST(AeroflyPlugin, PublishesAFrameOfEightKnownMessagesWhole) {
 
     // Seven counted messages publish nothing, but count.
     Stream seven;
-    seven.scalar(pitch, 0.5).scalar(bank, 0.5).scalar(valueA, 1).scalar(valueB, 2).scalar(engineLevel, 1)
-        .narrowName("x").message(onGround, 64);
+    seven.scalar(pitch, 0.5)
+        .scalar(bank, 0.5)
+        .scalar(valueA, 1)
+        .scalar(valueB, 2)
+        .scalar(engineLevel, 1)
+        .narrowName("x")
+        .message(onGround, 64);
     EXPECT_EQ(host.update(seven), "update 0 0");
     EXPECT_EQ(reader.at<std::int32_t>(counterAt), 1);
     EXPECT_EQ(host.update(Stream{}), "update 0 0");
@@ -51,6 +56,9 @@ TEST(AeroflyPlugin, PublishesAFrameOfEightKnownMessagesWhole) {
     // After shutdown nothing more is published; the counter still goes on.
     host.update(flight(0.75, 0.0));
     EXPECT_EQ(reader.at<float>(pitchAt), 0.5f);
+    // The wait gave this thread the mutex: like the main program, the reader lets go of a
+    // lost publication, so that the plug-in can start again.
+    reader.close();
     EXPECT_EQ(host.command("init"), "init 1");
     Reader again(mappingName, mutexName);
     ASSERT_TRUE(again.open());

@@ -9,8 +9,7 @@ namespace testsupport {
 PluginHostProcess::PluginHostProcess(const std::string& folder, const std::string& host, const std::string& plugin)
     : HostProcess(install(folder, host, plugin), L"", folder, "quit") {}
 
-std::wstring PluginHostProcess::install(const std::string& folder, const std::string& host,
-                                        const std::string& plugin) {
+std::wstring PluginHostProcess::install(const std::string& folder, const std::string& host, const std::string& plugin) {
     const std::filesystem::path tests(executableFolder());
     const std::filesystem::path target(folder);
     for (const std::string& name : {host, plugin}) {

@@ -16,13 +16,21 @@ template <typename Record>
 class PublishedRecord {
 public:
     PublishedRecord(const wchar_t* mappingName, const wchar_t* mutexName)
-        : mutex(OpenMutexW(SYNCHRONIZE, FALSE, mutexName)), mapping(OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName)) {
+        : mutex(OpenMutexW(SYNCHRONIZE, FALSE, mutexName)),
+          mapping(OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName)) {
         if (mapping) {
             view.reset(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
         }
     }
 
     bool open() const { return mutex && view; }
+    // Lets go of the mutex, the mapping and the view, as the main program does when it
+    // has lost the publication.
+    void close() {
+        view.reset();
+        mapping.reset();
+        mutex.reset();
+    }
     // The zero wait of the liveness test.
     DWORD poll() const { return WaitForSingleObject(mutex.get(), 0); }
     template <typename T>

@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScsPluginGame,
     testing::Values(GameCase{"eut2", "10000", nullptr}, GameCase{"eut2", "1ffff", nullptr},
                     GameCase{"eut2", "9", "Too old version of the game, some features might behave incorrectly"},
-                    GameCase{"eut2", "20000", "Too new major version of the game, some features might behave incorrectly"},
+                    GameCase{"eut2", "20000",
+                             "Too new major version of the game, some features might behave incorrectly"},
                     GameCase{"ats", "10005", "Unsupported game, some features or values might behave incorrectly"}));
 
 TEST(ScsPlugin, RefusesAnotherTelemetryVersion) {
