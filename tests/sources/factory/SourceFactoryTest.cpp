@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 
+#include "sources/aerofly/AeroflySourceDevice.h"
 #include "sources/assettocorsa/AssettoCorsaEvoSourceDevice.h"
 #include "sources/assettocorsa/AssettoCorsaSourceDevice2.h"
 #include "sources/beamng/BeamNGSourceDevice.h"
@@ -13,6 +14,7 @@
 #include "sources/codemasters/F1SourceDevice.h"
 #include "sources/condor/CondorSourceDevice.h"
 #include "sources/dcs/DCSSourceDevice.h"
+#include "sources/eurotruck/EuroTruckSourceDevice.h"
 #include "sources/factory/SourceFactory.h"
 #include "sources/falcon/FalconSourceDevice.h"
 #include "sources/forza/ForzaSourceDevice.h"
@@ -154,11 +156,13 @@ const struct {
     {SourceId::DCS, &is<DCS::DCSSourceDevice>},
     {SourceId::KartRacingPro, &is<KartRacingPro::KRPSourceDevice>},
     {SourceId::WRC4, &is<WRC4::WRC4SourceDevice>},
+    {SourceId::EuroTruck, &is<EuroTruck::EuroTruckSourceDevice>},
     {SourceId::ScaniaTruck, &is<ScaniaTruck::ScaniaTruckSourceDevice>},
     {SourceId::XPlane, &is<XPlane::XPlaneSourceDevice2>},
     {SourceId::Falcon, &is<Falcon::FalconSourceDevice>},
     {SourceId::TheCrew, &is<TheCrew::TCSourceDevice>},
     {SourceId::RRRE, &is<RRRE::RRRE_SourceDevice>},
+    {SourceId::Aerofly, &is<Aerofly::AeroflySourceDevice>},
     {SourceId::F12020, &is<CodeMasters::F12020SourceDevice>},
     {SourceId::Guzzlers, &is<Guzzlers::GuzzlersSourceDevice>},
     {SourceId::IL2, &is<IL2::IL2SourceDevice>},
