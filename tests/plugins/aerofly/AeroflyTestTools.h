@@ -44,4 +44,18 @@ public:
 
 using Reader = testsupport::PublishedRecord<AeroflyTelemetry>;
 
+// Straight flight at 60 m/s without rotation, at the given attitude (radians).
+inline Stream straight(double pitchValue, double bankValue) {
+    Stream s;
+    s.scalar(pitch, pitchValue)
+        .scalar(bank, bankValue)
+        .scalar(valueA, 0.0)
+        .scalar(valueB, 0.0)
+        .vector(velocity, 60.0, 0.0, 0.0)
+        .vector(angularVelocity, 0.0, 0.0, 0.0)
+        .scalar(engineLevel, 0.6)
+        .narrowName("c172");
+    return s;
+}
+
 }  // namespace aeroflytest
