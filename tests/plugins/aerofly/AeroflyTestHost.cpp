@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/plugins/pluginhost/HostProgram.h"
+
 namespace {
 
 // The host's side of the interface, declared here from its description.
@@ -25,11 +27,6 @@ using InitFunction = bool (*)(HINSTANCE);
 using ShutdownFunction = void (*)();
 using UpdateFunction = void (*)(double, const std::uint8_t*, std::uint32_t, std::uint32_t, std::uint8_t*,
                                 std::uint32_t&, std::uint32_t&, std::uint32_t);
-
-template <typename F>
-F entry(HMODULE module, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 std::vector<std::uint8_t> fromHex(const std::string& text) {
     std::vector<std::uint8_t> bytes;
@@ -42,29 +39,20 @@ std::vector<std::uint8_t> fromHex(const std::string& text) {
 }  // namespace
 
 int main() {
-    wchar_t path[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, n);
-    folder = folder.substr(0, folder.find_last_of(L'\\') + 1);
-    HMODULE plugin = LoadLibraryW((folder + L"MorvaAeroflyPlugin64.dll").c_str());
+    HMODULE plugin = testsupport::loadPluginBeside(L"MorvaAeroflyPlugin64.dll");
     if (plugin == nullptr) {
-        std::cout << "error loading plug-in " << GetLastError() << std::endl;
         return 2;
     }
-    auto version = entry<VersionFunction>(plugin, "Aerofly_FS_2_External_DLL_GetInterfaceVersion");
-    auto init = entry<InitFunction>(plugin, "Aerofly_FS_2_External_DLL_Init");
-    auto shutdown = entry<ShutdownFunction>(plugin, "Aerofly_FS_2_External_DLL_Shutdown");
-    auto update = entry<UpdateFunction>(plugin, "Aerofly_FS_2_External_DLL_Update");
+    auto version = testsupport::entryPoint<VersionFunction>(plugin, "Aerofly_FS_2_External_DLL_GetInterfaceVersion");
+    auto init = testsupport::entryPoint<InitFunction>(plugin, "Aerofly_FS_2_External_DLL_Init");
+    auto shutdown = testsupport::entryPoint<ShutdownFunction>(plugin, "Aerofly_FS_2_External_DLL_Shutdown");
+    auto update = testsupport::entryPoint<UpdateFunction>(plugin, "Aerofly_FS_2_External_DLL_Update");
     if (version == nullptr || init == nullptr || shutdown == nullptr || update == nullptr) {
         std::cout << "error: missing entry point" << std::endl;
         return 3;
     }
 
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::istringstream words(line);
-        std::string command;
-        words >> command;
+    testsupport::serveCommands([&](const std::string& command, std::istringstream& words) {
         std::ostringstream reply;
         if (command == "version") {
             reply << "version " << version();
@@ -90,13 +78,10 @@ int main() {
         } else if (command == "shutdown") {
             shutdown();
             reply << "ok";
-        } else if (command == "quit") {
-            std::cout << "bye" << std::endl;
-            return 0;
         } else {
             reply << "unknown " << command;
         }
-        std::cout << reply.str() << std::endl;
-    }
+        return reply.str();
+    });
     return 0;
 }

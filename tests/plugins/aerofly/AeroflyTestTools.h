@@ -7,22 +7,14 @@
 #include "tests/plugins/aerofly/AeroflyStream.h"
 #include "tests/plugins/pluginhost/PluginHostProcess.h"
 #include "tests/plugins/pluginhost/PublishedRecord.h"
+#include "tests/sources/records/PublishedOffsets.h"
 
 namespace aeroflytest {
 
 inline const wchar_t* const mappingName = L"AEROFLY_MORVA_SHARED_MEMORY_";
 inline const wchar_t* const mutexName = L"AEROFLY_MORVA_MUTEX_";
 
-// The record's published offsets.
-enum : std::size_t {
-    dtAt = 0,
-    pitchAt = 4,
-    bankAt = 8,
-    velocityAt = 12,
-    nameAt = 48,
-    groundFlagAt = 112,
-    counterAt = 116,
-};
+using namespace recordtest::aerofly;
 
 // The fake simulator with the plug-in.
 class AeroflyHost : public testsupport::PluginHostProcess {

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/plugins/pluginhost/HostProgram.h"
+
 namespace {
 
 // The game's side of the interface, in its 64-bit form.
@@ -157,18 +159,12 @@ void putValue(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t ty
 }  // namespace
 
 int main() {
-    wchar_t path[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, n);
-    folder = folder.substr(0, folder.find_last_of(L'\\') + 1);
-    HMODULE plugin = LoadLibraryW((folder + L"MorvaEurotruckPlugin64.dll").c_str());
+    HMODULE plugin = testsupport::loadPluginBeside(L"MorvaEurotruckPlugin64.dll");
     if (plugin == nullptr) {
-        std::cout << "error loading plug-in " << GetLastError() << std::endl;
         return 2;
     }
-    auto init = reinterpret_cast<InitFunction>(reinterpret_cast<void*>(GetProcAddress(plugin, "scs_telemetry_init")));
-    auto shutdown =
-        reinterpret_cast<ShutdownFunction>(reinterpret_cast<void*>(GetProcAddress(plugin, "scs_telemetry_shutdown")));
+    auto init = testsupport::entryPoint<InitFunction>(plugin, "scs_telemetry_init");
+    auto shutdown = testsupport::entryPoint<ShutdownFunction>(plugin, "scs_telemetry_shutdown");
     if (init == nullptr || shutdown == nullptr) {
         std::cout << "error: missing entry point" << std::endl;
         return 3;
@@ -176,11 +172,7 @@ int main() {
 
     std::string gameName = "Test Truck Game";
     std::string gameId;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::istringstream words(line);
-        std::string command;
-        words >> command;
+    testsupport::serveCommands([&](const std::string& command, std::istringstream& words) {
         std::ostringstream reply;
         if (command == "fail") {
             std::string kind, what;
@@ -297,13 +289,10 @@ int main() {
             put(configuration, 0, id.c_str());
             put(configuration, 8, attributes.data());
             reply << (callEvent(5, configuration.data()) ? "ok" : "none");
-        } else if (command == "quit") {
-            std::cout << "bye" << std::endl;
-            return 0;
         } else {
             reply << "unknown " << command;
         }
-        std::cout << reply.str() << std::endl;
-    }
+        return reply.str();
+    });
     return 0;
 }

@@ -8,26 +8,14 @@
 #include "core/records/EuroTruckTelemetry.h"
 #include "tests/plugins/pluginhost/PluginHostProcess.h"
 #include "tests/plugins/pluginhost/PublishedRecord.h"
+#include "tests/sources/records/PublishedOffsets.h"
 
 namespace scstest {
 
 inline const wchar_t* const mappingName = L"ETS_MORVA_SHARED_MEMORY_";
 inline const wchar_t* const mutexName = L"ETS_MORVA_MUTEX_";
 
-// The record's published offsets.
-enum : std::size_t {
-    counterAt = 0,
-    dtAt = 4,
-    linearAccelerationAt = 8,
-    linearVelocityAt = 20,
-    angularVelocityAt = 32,
-    angularAccelerationAt = 44,
-    cabinAngularAccelerationAt = 56,
-    placementAt = 68,
-    cabinAt = 80,
-    rpmLimitAt = 92,
-    rpmAt = 96,
-};
+using namespace recordtest::eurotruck;
 
 // The fake game with the 64-bit plug-in.
 class ScsHost : public testsupport::PluginHostProcess {

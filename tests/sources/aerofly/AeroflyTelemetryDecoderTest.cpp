@@ -6,29 +6,16 @@
 #include <string>
 
 #include "engine/effects/FXAircraft.h"
-#include "engine/effects/FXDataReader.h"
-#include "tests/sources/eurotruck/RecordBytes.h"
+#include "tests/sources/records/FixedDraws.h"
+#include "tests/sources/records/PublishedOffsets.h"
+#include "tests/sources/records/RecordBytes.h"
 #include "tests/support/CapturingLogger.h"
 
 using Source::SourceOutput;
 using Source::Aerofly::AeroflyTelemetryDecoder;
+using namespace recordtest::aerofly;
 
 namespace {
-
-// Published offsets of the record.
-enum : std::size_t {
-    dtAt = 0,
-    pitchAt = 4,
-    bankAt = 8,
-    velocityAt = 12,
-    angularVelocityAt = 24,
-    engineLevelAt = 36,
-    valueDifferenceAt = 40,
-    suspendFlagAt = 44,
-    aircraftNameAt = 48,
-    groundFlagAt = 112,
-    counterAt = 116,
-};
 
 constexpr float toG = 0.101936795f;
 
@@ -42,13 +29,6 @@ Bytes flying(std::int32_t counter, const std::string& name = "c172") {
     return b;
 }
 
-struct ConstantDraws {
-    ConstantDraws() {
-        Source::FX::FXDataReader::setRandomFunction([] { return 0.5f; });
-    }
-    ~ConstantDraws() { Source::FX::FXDataReader::setRandomFunction(nullptr); }
-};
-
 class Decoder : public testing::Test {
 protected:
     Decoder() { decoder.reset(); }
@@ -59,7 +39,7 @@ protected:
         second.i32(counterAt, 2);
         tick(second);
     }
-    ConstantDraws draws;
+    recordtest::FixedDraws draws;
     AeroflyTelemetryDecoder decoder{core::matrix::GPVector3(0.0f, 0.97f, 0.25f)};
     SourceOutput out;
 };

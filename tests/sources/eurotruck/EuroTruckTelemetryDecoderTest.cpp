@@ -4,32 +4,17 @@
 
 #include <cmath>
 
-#include "engine/effects/FXDataReader.h"
 #include "engine/effects/FXTruck.h"
-#include "tests/sources/eurotruck/RecordBytes.h"
+#include "tests/sources/records/FixedDraws.h"
+#include "tests/sources/records/PublishedOffsets.h"
+#include "tests/sources/records/RecordBytes.h"
 #include "tests/support/CapturingLogger.h"
 
 using Source::SourceOutput;
 using Source::EuroTruck::EuroTruckTelemetryDecoder;
+using namespace recordtest::eurotruck;
 
 namespace {
-
-// Published offsets of the record.
-enum : std::size_t {
-    counterAt = 0,
-    dtAt = 4,
-    linearAccelerationAt = 8,
-    linearVelocityAt = 20,
-    angularVelocityAt = 32,
-    angularAccelerationAt = 44,
-    cabinAngularAccelerationAt = 56,
-    placementPitchAt = 72,
-    placementRollAt = 76,
-    cabinPitchAt = 84,
-    cabinRollAt = 88,
-    rpmLimitAt = 92,
-    rpmAt = 96,
-};
 
 constexpr float twoPi = 6.283185f;
 constexpr float toG = 0.101936795f;
@@ -44,15 +29,6 @@ Bytes driving(std::int32_t counter) {
     return b;
 }
 
-// Every effects reader draws the same segments, so that a reference generator fed the
-// values the source should pass gives the same effects.
-struct ConstantDraws {
-    ConstantDraws() {
-        Source::FX::FXDataReader::setRandomFunction([] { return 0.5f; });
-    }
-    ~ConstantDraws() { Source::FX::FXDataReader::setRandomFunction(nullptr); }
-};
-
 class Decoder : public testing::Test {
 protected:
     Decoder() { decoder.reset(); }
@@ -62,7 +38,7 @@ protected:
         ASSERT_FALSE(out.valid);
         decoder.produce(second.record(), out);
     }
-    ConstantDraws draws;
+    recordtest::FixedDraws draws;
     EuroTruckTelemetryDecoder decoder{core::matrix::GPVector3(0.0f, 0.34f, 0.94f)};
     SourceOutput out;
 };
