@@ -51,6 +51,7 @@ Result ScsTelemetryPlugin::init(std::uint32_t version, const InitParameters* par
     }
 
     composer.restart();
+    publishedCounter = 0;
     // The game calls scs_telemetry_shutdown only after a successful start, so every failure
     // stops the publisher itself: no mapping, and above all no mutex, stays behind.
     if (!publisher.createMapping(initLocation) || !publisher.createMutex(initLocation)) {
@@ -132,8 +133,12 @@ void MORVA_SCS_CALL ScsTelemetryPlugin::frameStart(std::uint32_t, const void* ev
 
 void MORVA_SCS_CALL ScsTelemetryPlugin::frameEnd(std::uint32_t, const void*, void*) {
     ScsTelemetryPlugin& plugin = instance();
-    if (plugin.publisher.isActive()) {
-        plugin.publisher.publish(plugin.composer.record());
+    // Each frame is published once: a reader tells a whole record by a counter that
+    // changes with every publication.
+    const EuroTruckTelemetry& record = plugin.composer.record();
+    if (plugin.publisher.isActive() && record.counter != plugin.publishedCounter) {
+        plugin.publisher.publish(record);
+        plugin.publishedCounter = record.counter;
     }
 }
 

@@ -42,6 +42,8 @@ private:
 
     TelemetryPublisher<EuroTruckTelemetry> publisher;
     EuroTruckTelemetryComposer composer;
+    // The counter of the frame last published; 0, the zeroed record's, after a start.
+    std::int32_t publishedCounter = 0;
 };
 
 }  // namespace Plugin::Scs

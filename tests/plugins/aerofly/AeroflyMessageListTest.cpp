@@ -63,6 +63,10 @@ struct BoundsCase {
     std::size_t payloadBytes;  // of the last message read, taken from the stream
 };
 
+void PrintTo(const BoundsCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class AeroflyMessageListBounds : public testing::TestWithParam<BoundsCase> {};
 
 // Two messages of 72 and 100 bytes: the second's head ends at 136, its payload at 172.

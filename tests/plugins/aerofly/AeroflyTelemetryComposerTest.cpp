@@ -125,6 +125,10 @@ struct NameCase {
     std::string expected;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ComposerName : public Composer, public testing::WithParamInterface<NameCase> {};
 
 TEST_P(ComposerName, IsStoredAsZeroTerminatedText) {

@@ -83,6 +83,16 @@ TEST(ScsPlugin, RegistersAndPublishesEachWholeFrameAtItsEnd) {
     EXPECT_EQ(f(reader, linearVelocityAt), 4.0f);  // a channel not delivered keeps its value
     EXPECT_EQ(f(reader, rpmAt), 9.0f);
 
+    // A configuration between two frames is published with the next frame: each frame is
+    // published once, at its end.
+    host.command("config truck rpm.limit/4294967295/5/2600");
+    EXPECT_EQ(host.command("end"), "ok");
+    EXPECT_EQ(f(reader, rpmLimitAt), 2500.0f);
+    host.command("frame 0 7200040000");
+    host.command("end");
+    EXPECT_EQ(reader.at<std::int32_t>(counterAt), 3);
+    EXPECT_EQ(f(reader, rpmLimitAt), 2600.0f);
+
     EXPECT_EQ(host.command("paused"), "ok");
     EXPECT_EQ(host.command("shutdown"), "ok");
     EXPECT_EQ(reader.poll(), static_cast<DWORD>(WAIT_OBJECT_0));
@@ -122,6 +132,10 @@ struct GameCase {
     const char* version;
     const char* warning;  // null: none
 };
+
+void PrintTo(const GameCase& c, std::ostream* os) {
+    *os << c.game << " " << c.version;
+}
 
 class ScsPluginGame : public testing::TestWithParam<GameCase> {};
 

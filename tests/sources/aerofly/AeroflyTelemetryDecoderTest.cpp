@@ -118,6 +118,10 @@ struct AttitudeCase {
     float pitch, bank;  // radians
 };
 
+void PrintTo(const AttitudeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class DecoderAttitude : public Decoder, public testing::WithParamInterface<AttitudeCase> {};
 
 // At rest, the trajectory is the gravity term alone.
@@ -208,6 +212,10 @@ struct EffectsCase {
     float mass, enginePercent;
     std::int32_t surfaceClass;
 };
+
+void PrintTo(const EffectsCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DecoderEffects : public Decoder, public testing::WithParamInterface<EffectsCase> {};
 

@@ -130,6 +130,10 @@ struct CircleCase {
     float speed;    // m/s forward
 };
 
+void PrintTo(const CircleCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class DecoderCircle : public Decoder, public testing::WithParamInterface<CircleCase> {};
 
 TEST_P(DecoderCircle, LateralForceIsYawRateTimesSpeed) {
@@ -151,6 +155,10 @@ struct TiltCase {
     const char* what;
     float placementPitch, placementRoll, cabinPitch, cabinRoll;  // turns
 };
+
+void PrintTo(const TiltCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DecoderTilt : public Decoder, public testing::WithParamInterface<TiltCase> {};
 
