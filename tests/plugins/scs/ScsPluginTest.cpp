@@ -200,6 +200,20 @@ TEST(ScsPlugin, AFailedEventRegistrationRegistersNothingMoreAndFreesTheMutex) {
     second.command("shutdown");
 }
 
+TEST(ScsPlugin, AChannelTheGameRefusesStaysZero) {
+    testsupport::TempFolder folder;
+    ScsHost host(folder.path());
+    host.command("fail channel truck.local.velocity.linear");
+    EXPECT_EQ(host.init(), "init 0");
+    EXPECT_EQ(host.command("channels"), allChannels);
+    Reader reader(mappingName, mutexName);
+    ASSERT_TRUE(reader.open());
+    frame(host, 1000000, 1.0f);
+    EXPECT_EQ(f(reader, linearAccelerationAt), 1.0f);
+    EXPECT_EQ(f(reader, linearVelocityAt), 0.0f);
+    host.command("shutdown");
+}
+
 TEST(ScsPlugin, ConfigurationsSetTheRpmLimit) {
     testsupport::TempFolder folder;
     ScsHost host(folder.path());
