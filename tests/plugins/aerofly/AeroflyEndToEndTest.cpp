@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/plugins/aerofly/AeroflyTestTools.h"
-#include "tests/plugins/pluginhost/PredefinedRun.h"
+#include "tests/plugins/pluginhost/DriveUntil.h"
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,17 +18,16 @@ TEST(AeroflyEndToEnd, OppositeBanksPressOppositeWays) {
     AeroflyHost host(simulatorFolder.path());
     ASSERT_EQ(host.command("init"), "init 1");
 
-    testsupport::PredefinedRun run(L"Aerofly FS2.spr");
-    ASSERT_TRUE(run.start());
-    ASSERT_EQ(run.sourceProfile().simid, 24);
+    testsupport::ShippedProfileRun run;
+    ASSERT_TRUE(run.start(L"Aerofly FS2.spr", 24)) << run.why;
+    ASSERT_TRUE(run.waitForSourceLine(L" Simulation found. Listening."));
     // Frames of straight flight, banked; the lateral force follows the bank's sign.
     const auto banked = [&](double bank) { return [&host, frame = straight(0.0, bank)] { host.update(frame, 0.02); }; };
-    const bool positive = run.driveUntil(banked(0.5), 0.05f);
-    const bool negative = run.driveUntil(banked(-0.5), -0.05f);
-    ASSERT_TRUE(run.stop());
+    const bool positive = testsupport::driveUntilLateral(run, banked(0.5), 0.05f);
+    const bool negative = testsupport::driveUntilLateral(run, banked(-0.5), -0.05f);
+    ASSERT_TRUE(run.finish());
     host.command("shutdown");
 
-    EXPECT_TRUE(run.sourceMessages().contains(L" Simulation found. Listening."));
     EXPECT_TRUE(positive);
     EXPECT_TRUE(negative);
 }

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/plugins/pluginhost/PredefinedRun.h"
+#include "tests/engine/dispatcher/ShippedProfileRun.h"
+#include "tests/plugins/pluginhost/DriveUntil.h"
 #include "tests/plugins/scs/ScsTestTools.h"
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/TempFolder.h"
@@ -21,9 +22,9 @@ TEST(EuroTruckEndToEnd, LeftAndRightCirclesPressBothWays) {
     ASSERT_EQ(host.init(), "init 0");
     host.command("config truck rpm.limit/4294967295/5/2500");
 
-    testsupport::PredefinedRun run(L"Euro Truck Simulator.spr");
-    ASSERT_TRUE(run.start());
-    ASSERT_EQ(run.sourceProfile().simid, 18);
+    testsupport::ShippedProfileRun run;
+    ASSERT_TRUE(run.start(L"Euro Truck Simulator.spr", 18)) << run.why;
+    ASSERT_TRUE(run.waitForSourceLine(L" Simulation found. Listening."));
     // Frames 20 ms of game time apart of a truck circling at 15 m/s.
     std::uint64_t time = 3600ull * 1000000;
     const auto circle = [&](float yawRate) {
@@ -36,12 +37,11 @@ TEST(EuroTruckEndToEnd, LeftAndRightCirclesPressBothWays) {
             host.command("end");
         };
     };
-    const bool left = run.driveUntil(circle(0.05f), 0.05f);
-    const bool right = run.driveUntil(circle(-0.05f), -0.05f);
-    ASSERT_TRUE(run.stop());
+    const bool left = testsupport::driveUntilLateral(run, circle(0.05f), 0.05f);
+    const bool right = testsupport::driveUntilLateral(run, circle(-0.05f), -0.05f);
+    ASSERT_TRUE(run.finish());
     host.command("shutdown");
 
-    EXPECT_TRUE(run.sourceMessages().contains(L" Simulation found. Listening."));
     EXPECT_TRUE(left);
     EXPECT_TRUE(right);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/effects/FXAircraft.h"
-#include "tests/sources/records/FixedDraws.h"
+#include "tests/engine/effects/ScriptedDraws.h"
 #include "tests/sources/records/PublishedOffsets.h"
 #include "tests/sources/records/RecordBytes.h"
 #include "tests/support/CapturingLogger.h"
@@ -39,7 +39,7 @@ protected:
         second.i32(counterAt, 2);
         tick(second);
     }
-    recordtest::FixedDraws draws;
+    ScriptedDraws draws{{0.5f}};  // every generator plays the same segments
     AeroflyTelemetryDecoder decoder{core::matrix::GPVector3(0.0f, 0.97f, 0.25f)};
     SourceOutput out;
 };

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/effects/FXTruck.h"
-#include "tests/sources/records/FixedDraws.h"
+#include "tests/engine/effects/ScriptedDraws.h"
 #include "tests/sources/records/PublishedOffsets.h"
 #include "tests/sources/records/RecordBytes.h"
 #include "tests/support/CapturingLogger.h"
@@ -38,7 +38,7 @@ protected:
         ASSERT_FALSE(out.valid);
         decoder.produce(second.record(), out);
     }
-    recordtest::FixedDraws draws;
+    ScriptedDraws draws{{0.5f}};  // every generator plays the same segments
     EuroTruckTelemetryDecoder decoder{core::matrix::GPVector3(0.0f, 0.34f, 0.94f)};
     SourceOutput out;
 };
