@@ -87,7 +87,7 @@ TEST_F(EuroTruckSource, DestroyedAfterThePluginWentLetsThePluginStartAgain) {
     ASSERT_TRUE(source->connect());
     ASSERT_TRUE(source->getOutput(out));
     host.command("shutdown");
-    // The liveness test's wait gives this thread the freed mutex.
+    // The liveness test finds the mutex free: the plug-in has gone.
     EXPECT_FALSE(source->getOutput(out));
     source = core::util::SharedPointer<Source::SourceDevice>();
     EXPECT_EQ(host.init(), "init 0");
