@@ -60,7 +60,7 @@ protected:
             reinterpret_cast<void*>(GetProcAddress(plugin, "Aerofly_FS_2_External_DLL_Update")));
         ASSERT_TRUE(init != nullptr && shutdown != nullptr && update != nullptr);
         ASSERT_TRUE(init(GetModuleHandleW(nullptr)));
-        reader = std::make_unique<Reader>(mappingName, mutexName);
+        reader = std::make_unique<Reader>();
         ASSERT_TRUE(reader->open());
         ASSERT_TRUE(page.guarded);
     }

@@ -17,7 +17,7 @@ TEST(AeroflyPlugin, PublishesAFrameOfEightKnownMessagesWhole) {
     AeroflyHost host(folder.path());
     EXPECT_EQ(host.command("version"), "version 2");
     EXPECT_EQ(host.command("init"), "init 1");
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     EXPECT_EQ(reader.poll(), static_cast<DWORD>(WAIT_TIMEOUT));
 
@@ -60,7 +60,7 @@ TEST(AeroflyPlugin, PublishesAFrameOfEightKnownMessagesWhole) {
     // lost publication, so that the plug-in can start again.
     reader.close();
     EXPECT_EQ(host.command("init"), "init 1");
-    Reader again(mappingName, mutexName);
+    Reader again;
     ASSERT_TRUE(again.open());
     host.update(flight(0.75, 0.0));
     EXPECT_EQ(again.at<std::int32_t>(counterAt), 6);
@@ -71,7 +71,7 @@ TEST(AeroflyPlugin, LongMessagesAndLongNamesStayInTheirPlace) {
     testsupport::TempFolder folder;
     AeroflyHost host(folder.path());
     ASSERT_EQ(host.command("init"), "init 1");
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     host.update(Stream{});
     // A 200-byte message whose payload holds what looks like a suspend message.
@@ -98,7 +98,7 @@ TEST(AeroflyPlugin, MutexIsFreeAfterShutdownAndAbandonedAfterAKill) {
     testsupport::TempFolder otherFolder;
     AeroflyHost host(folder.path());
     ASSERT_EQ(host.command("init"), "init 1");
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     {
         AeroflyHost other(otherFolder.path());

@@ -39,21 +39,20 @@ std::vector<std::uint8_t> fromHex(const std::string& text) {
 }  // namespace
 
 int main() {
-    HMODULE plugin = testsupport::loadPluginBeside(L"MorvaAeroflyPlugin64.dll");
-    if (plugin == nullptr) {
+    testsupport::HostProgram host;
+    if (!host.load(L"MorvaAeroflyPlugin64.dll")) {
         return 2;
     }
-    auto version = testsupport::entryPoint<VersionFunction>(plugin, "Aerofly_FS_2_External_DLL_GetInterfaceVersion");
-    auto init = testsupport::entryPoint<InitFunction>(plugin, "Aerofly_FS_2_External_DLL_Init");
-    auto shutdown = testsupport::entryPoint<ShutdownFunction>(plugin, "Aerofly_FS_2_External_DLL_Shutdown");
-    auto update = testsupport::entryPoint<UpdateFunction>(plugin, "Aerofly_FS_2_External_DLL_Update");
+    auto version = reinterpret_cast<VersionFunction>(host.entry("Aerofly_FS_2_External_DLL_GetInterfaceVersion"));
+    auto init = reinterpret_cast<InitFunction>(host.entry("Aerofly_FS_2_External_DLL_Init"));
+    auto shutdown = reinterpret_cast<ShutdownFunction>(host.entry("Aerofly_FS_2_External_DLL_Shutdown"));
+    auto update = reinterpret_cast<UpdateFunction>(host.entry("Aerofly_FS_2_External_DLL_Update"));
     if (version == nullptr || init == nullptr || shutdown == nullptr || update == nullptr) {
         std::cout << "error: missing entry point" << std::endl;
         return 3;
     }
 
-    testsupport::serveCommands([&](const std::string& command, std::istringstream& words) {
-        std::ostringstream reply;
+    return host.run([&](const std::string& command, std::istringstream& words, std::ostream& reply) {
         if (command == "version") {
             reply << "version " << version();
         } else if (command == "init") {
@@ -81,7 +80,5 @@ int main() {
         } else {
             reply << "unknown " << command;
         }
-        return reply.str();
     });
-    return 0;
 }

@@ -4,23 +4,21 @@
 #include <string>
 
 #include "core/records/AeroflyTelemetry.h"
+#include "core/records/Publications.h"
 #include "tests/plugins/aerofly/AeroflyStream.h"
-#include "tests/plugins/pluginhost/PluginHostProcess.h"
+#include "tests/plugins/pluginhost/FakeHostProcess.h"
 #include "tests/plugins/pluginhost/PublishedRecord.h"
 #include "tests/sources/records/PublishedOffsets.h"
 
 namespace aeroflytest {
 
-inline const wchar_t* const mappingName = L"AEROFLY_MORVA_SHARED_MEMORY_";
-inline const wchar_t* const mutexName = L"AEROFLY_MORVA_MUTEX_";
-
 using namespace recordtest::aerofly;
 
 // The fake simulator with the plug-in.
-class AeroflyHost : public testsupport::PluginHostProcess {
+class AeroflyHost : public testsupport::FakeHostProcess {
 public:
     explicit AeroflyHost(const std::string& folder)
-        : PluginHostProcess(folder, "AeroflyTestHost.exe", "MorvaAeroflyPlugin64.dll") {}
+        : FakeHostProcess(folder, {"AeroflyTestHost.exe", "MorvaAeroflyPlugin64.dll"}) {}
     // One frame with the stream's messages; the answer tells what the plug-in sent back.
     std::string update(const Stream& stream, double dt = 0.02) { return update(stream, stream.messages, dt); }
     std::string update(const Stream& stream, std::uint32_t count, double dt) {
@@ -34,7 +32,11 @@ public:
     }
 };
 
-using Reader = testsupport::PublishedRecord<AeroflyTelemetry>;
+// The plug-in's publication as a second process sees it (open it first).
+class Reader : public testsupport::PublishedRecord<AeroflyTelemetry> {
+public:
+    Reader() : PublishedRecord(Plugin::Publications::Aerofly) {}
+};
 
 // Straight flight at 60 m/s without rotation, at the given attitude (radians).
 inline Stream straight(double pitchValue, double bankValue) {

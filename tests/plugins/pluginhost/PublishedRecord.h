@@ -7,31 +7,36 @@
 
 #include "core/memory/KernelHandle.h"
 #include "core/memory/MappedView.h"
+#include "core/records/Publication.h"
 
 namespace testsupport {
 
-// The main program's side of a plug-in's publication as a test sees it: the liveness mutex
-// and the mapping, opened read-only by name, and the record's bytes read at their offsets.
+// A second process's view of a plug-in's publication, as the main program opens it: the
+// liveness mutex and the mapping opened read-only by name, and the record's bytes read at
+// their offsets.
 template <typename Record>
 class PublishedRecord {
 public:
-    PublishedRecord(const wchar_t* mappingName, const wchar_t* mutexName)
-        : mutex(OpenMutexW(SYNCHRONIZE, FALSE, mutexName)),
-          mapping(OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName)) {
-        if (mapping) {
-            view.reset(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
-        }
-    }
+    explicit PublishedRecord(const Plugin::Publication& publication) : publication(publication) {}
 
-    bool open() const { return mutex && view; }
-    // Lets go of the mutex, the mapping and the view, as the main program does when it
-    // has lost the publication.
+    // Opens both; false while either is missing.
+    bool open() {
+        close();
+        mutex.reset(OpenMutexW(SYNCHRONIZE, FALSE, publication.mutexName));
+        mapping.reset(OpenFileMappingW(FILE_MAP_READ, FALSE, publication.mappingName));
+        if (mapping) {
+            view.reset(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, sizeof(Record)));
+        }
+        return mutex && view;
+    }
+    // Lets go of the mutex, the mapping and the view, as the main program does when it has
+    // lost the publication.
     void close() {
         view.reset();
         mapping.reset();
         mutex.reset();
     }
-    // The zero wait of the liveness test.
+    // A zero wait on the mutex: WAIT_TIMEOUT while the publisher holds it.
     DWORD poll() const { return WaitForSingleObject(mutex.get(), 0); }
     template <typename T>
     T at(std::size_t offset) const {
@@ -42,6 +47,7 @@ public:
     Record record() const { return at<Record>(0); }
 
 private:
+    Plugin::Publication publication;
     core::memory::KernelHandle mutex;
     core::memory::KernelHandle mapping;
     core::memory::MappedView view;

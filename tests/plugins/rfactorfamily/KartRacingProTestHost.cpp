@@ -17,7 +17,7 @@
 
 #include <cstring>
 
-#include "tests/plugins/rfactorfamily/HostProgram.h"
+#include "tests/plugins/pluginhost/HostProgram.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ using TelemetryFunction = void (*)(void*, int, float, float);
 }  // namespace
 
 int main() {
-    hostabi::HostProgram host;
+    testsupport::HostProgram host;
     if (!host.load(L"MorvaKartRacingProPlugin64Test.dll")) {
         return 2;
     }
@@ -80,9 +80,9 @@ int main() {
             reply << frequency.QuadPart;
         } else if (command == "startup") {
             char savePath[] = "C:\\savepath";
-            const long long before = hostabi::HostProgram::now();
+            const long long before = testsupport::HostProgram::now();
             const int result = startup(savePath);
-            const long long after = hostabi::HostProgram::now();
+            const long long after = testsupport::HostProgram::now();
             reply << result << ' ' << before << ' ' << after;
         } else if (command == "telemetry") {
             int size = 0;
@@ -95,9 +95,9 @@ int main() {
                     std::memcpy(block + start + 4 * k, &value, sizeof value);
                 }
             }
-            const long long before = hostabi::HostProgram::now();
+            const long long before = testsupport::HostProgram::now();
             runTelemetry(block, size, 12.5f, 0.25f);
-            const long long after = hostabi::HostProgram::now();
+            const long long after = testsupport::HostProgram::now();
             reply << before << ' ' << after;
         } else if (command == "telemetry-null") {
             runTelemetry(nullptr, 176, 0.0f, 0.0f);

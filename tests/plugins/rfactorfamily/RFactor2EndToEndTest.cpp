@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/engine/dispatcher/ShippedProfileRun.h"
-#include "tests/plugins/rfactorfamily/FakeHostProcess.h"
+#include "tests/plugins/pluginhost/FakeHostProcess.h"
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 // Updates of 10 ms with the given lateral acceleration (m/s², vehicle x), as the game sends
 // them through a steady corner.
-void corner(hostabi::FakeHostProcess& host, double lateral, int updates) {
+void corner(testsupport::FakeHostProcess& host, double lateral, int updates) {
     const std::string line =
         "telemetry 0.01 100 2 50 0 0 30 " + std::to_string(lateral) + " 0 0 1 0 0 0 1 0 0 0 1 0 0 0";
     for (int i = 0; i < updates; ++i) {
@@ -35,7 +35,7 @@ TEST(RFactor2EndToEnd, TheLateralForceFollowsTheCorner) {
     testsupport::ShippedProfileRun run;
 
     testsupport::TempFolder gameFolder;
-    hostabi::FakeHostProcess host(gameFolder.path(), {"RFactor2TestHost.exe", "MorvaRFactor2Plugin64.dll"});
+    testsupport::FakeHostProcess host(gameFolder.path(), {"RFactor2TestHost.exe", "MorvaRFactor2Plugin64.dll"});
     ASSERT_EQ(host.command("create"), "created");
     host.command("slot 1 1000");
     host.command("slot 5");

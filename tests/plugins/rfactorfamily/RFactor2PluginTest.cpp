@@ -8,13 +8,14 @@
 #include <string>
 
 #include "core/records/Publications.h"
-#include "tests/plugins/rfactorfamily/FakeHostProcess.h"
+#include "core/records/RFactorTelemetry.h"
+#include "tests/plugins/pluginhost/FakeHostProcess.h"
+#include "tests/plugins/pluginhost/PublishedRecord.h"
 #include "tests/plugins/rfactorfamily/HostSlotTable.h"
-#include "tests/plugins/rfactorfamily/PublishedRecord.h"
 #include "tests/support/TempFolder.h"
 
-using hostabi::FakeHostProcess;
-using hostabi::PublishedRecord;
+using testsupport::FakeHostProcess;
+using PublishedRecord = testsupport::PublishedRecord<RFactorTelemetry>;
 using testing::HasSubstr;
 
 namespace {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/plugins/rfactorfamily/HostProgram.h"
+#include "tests/plugins/pluginhost/HostProgram.h"
 #include "tests/plugins/rfactorfamily/SlotCaller.h"
 
 namespace {
@@ -34,7 +34,7 @@ alignas(16) unsigned char zeroed[8192];
 }  // namespace
 
 int main() {
-    hostabi::HostProgram host;
+    testsupport::HostProgram host;
     if (!host.load(L"MorvaRFactor2Plugin64.dll")) {
         return 2;
     }

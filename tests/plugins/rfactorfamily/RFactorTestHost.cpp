@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/plugins/rfactorfamily/HostProgram.h"
+#include "tests/plugins/pluginhost/HostProgram.h"
 #include "tests/plugins/rfactorfamily/SlotCaller.h"
 
 namespace {
@@ -31,7 +31,7 @@ alignas(16) unsigned char zeroed[8192];
 }  // namespace
 
 int main() {
-    hostabi::HostProgram host;
+    testsupport::HostProgram host;
     if (!host.load(L"MorvaRFactorPlugin64Test.dll")) {
         return 2;
     }

@@ -51,7 +51,7 @@ TEST(ScsPlugin, RegistersAndPublishesEachWholeFrameAtItsEnd) {
     EXPECT_EQ(host.command("log"), "log 0:Initializing Morva Manager telemetry plugin");
     EXPECT_THAT(host.log(), Not(HasSubstr("WARNING")));
 
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     EXPECT_EQ(reader.poll(), static_cast<DWORD>(WAIT_TIMEOUT));
     for (std::size_t at = 0; at < sizeof(EuroTruckTelemetry); at += 4) {
@@ -102,7 +102,7 @@ TEST(ScsPlugin, DtIsExactAfterHoursOfPlayAndFollowsTheTimerRestart) {
     testsupport::TempFolder folder;
     ScsHost host(folder.path());
     ASSERT_EQ(host.init(), "init 0");
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     // Eleven hours in, frames 1/60 s apart at whole microseconds.
     const std::uint64_t start = 11ull * 3600 * 1000000;
@@ -149,7 +149,7 @@ TEST_P(ScsPluginGame, IsServedAfterItsWarning) {
     } else {
         EXPECT_THAT(host.log(), Not(HasSubstr("WARNING")));
     }
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     frame(host, 1000000, 1.0f);
     EXPECT_EQ(reader.at<std::int32_t>(counterAt), 1);
@@ -170,7 +170,7 @@ TEST(ScsPlugin, RefusesAnotherTelemetryVersion) {
     EXPECT_EQ(host.command("init 20000 eut2 10005"), "init -1");
     EXPECT_THAT(host.log(), HasSubstr("WARNING - Unsupported version of telemetry."));
     EXPECT_EQ(host.command("events"), "events ");
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     EXPECT_FALSE(reader.open());
     // The game then offers the version it has.
     EXPECT_EQ(host.init(), "init 0");
@@ -188,7 +188,7 @@ TEST(ScsPlugin, AFailedEventRegistrationRegistersNothingMoreAndFreesTheMutex) {
     EXPECT_THAT(host.log(), HasSubstr("WARNING - Error: Unable to register event callbacks"));
     // The game does not call shutdown after a failed start: the mutex is gone already, and
     // the callbacks it did register write nothing.
-    Reader gone(mappingName, mutexName);
+    Reader gone;
     EXPECT_FALSE(gone.open());
     EXPECT_EQ(host.command("frame 0 1000000"), "ok");
     EXPECT_EQ(host.command("end"), "ok");
@@ -206,7 +206,7 @@ TEST(ScsPlugin, AChannelTheGameRefusesStaysZero) {
     host.command("fail channel truck.local.velocity.linear");
     EXPECT_EQ(host.init(), "init 0");
     EXPECT_EQ(host.command("channels"), allChannels);
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     frame(host, 1000000, 1.0f);
     EXPECT_EQ(f(reader, linearAccelerationAt), 1.0f);
@@ -218,7 +218,7 @@ TEST(ScsPlugin, ConfigurationsSetTheRpmLimit) {
     testsupport::TempFolder folder;
     ScsHost host(folder.path());
     ASSERT_EQ(host.init(), "init 0");
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     const auto limitAfter = [&](const std::string& configuration) {
         EXPECT_EQ(host.command("config " + configuration), "ok");
@@ -248,7 +248,7 @@ TEST(ScsPlugin, MutexIsHeldWhileRunningFreeAfterShutdownAndAbandonedAfterAKill) 
     {
         ScsHost host(folder.path());
         ASSERT_EQ(host.init(), "init 0");
-        Reader reader(mappingName, mutexName);
+        Reader reader;
         ASSERT_TRUE(reader.open());
         EXPECT_EQ(reader.poll(), static_cast<DWORD>(WAIT_TIMEOUT));
         // A second game while the first runs is refused.
@@ -260,7 +260,7 @@ TEST(ScsPlugin, MutexIsHeldWhileRunningFreeAfterShutdownAndAbandonedAfterAKill) 
     }
     ScsHost host(folder.path());
     ASSERT_EQ(host.init(), "init 0");
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     EXPECT_EQ(reader.poll(), static_cast<DWORD>(WAIT_TIMEOUT));
     host.kill();
@@ -275,7 +275,7 @@ TEST(ScsPlugin, ARestartInTheSameGameZeroesTheRecordAndTheCounterGoesOn) {
     frame(host, 1010000, 1.0f);
     host.command("shutdown");
     ASSERT_EQ(host.init(), "init 0");
-    Reader reader(mappingName, mutexName);
+    Reader reader;
     ASSERT_TRUE(reader.open());
     EXPECT_EQ(f(reader, rpmAt), 0.0f);
     host.command("frame 0 1020000");

@@ -159,12 +159,12 @@ void putValue(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t ty
 }  // namespace
 
 int main() {
-    HMODULE plugin = testsupport::loadPluginBeside(L"MorvaEurotruckPlugin64.dll");
-    if (plugin == nullptr) {
+    testsupport::HostProgram host;
+    if (!host.load(L"MorvaEurotruckPlugin64.dll")) {
         return 2;
     }
-    auto init = testsupport::entryPoint<InitFunction>(plugin, "scs_telemetry_init");
-    auto shutdown = testsupport::entryPoint<ShutdownFunction>(plugin, "scs_telemetry_shutdown");
+    auto init = reinterpret_cast<InitFunction>(host.entry("scs_telemetry_init"));
+    auto shutdown = reinterpret_cast<ShutdownFunction>(host.entry("scs_telemetry_shutdown"));
     if (init == nullptr || shutdown == nullptr) {
         std::cout << "error: missing entry point" << std::endl;
         return 3;
@@ -172,8 +172,7 @@ int main() {
 
     std::string gameName = "Test Truck Game";
     std::string gameId;
-    testsupport::serveCommands([&](const std::string& command, std::istringstream& words) {
-        std::ostringstream reply;
+    return host.run([&](const std::string& command, std::istringstream& words, std::ostream& reply) {
         if (command == "fail") {
             std::string kind, what;
             words >> kind >> what;
@@ -292,7 +291,5 @@ int main() {
         } else {
             reply << "unknown " << command;
         }
-        return reply.str();
     });
-    return 0;
 }

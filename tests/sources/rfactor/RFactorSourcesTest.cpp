@@ -6,17 +6,18 @@
 #include <string>
 
 #include "core/records/Publications.h"
+#include "core/records/RFactorTelemetry.h"
 #include "engine/profile/SourceProfile_1.h"
 #include "sources/kartracingpro/KRPSourceDevice.h"
 #include "sources/rfactor/rFactorSourceDevice.h"
-#include "tests/plugins/rfactorfamily/FakeHostProcess.h"
-#include "tests/plugins/rfactorfamily/PublishedRecord.h"
+#include "tests/plugins/pluginhost/FakeHostProcess.h"
+#include "tests/plugins/pluginhost/PublishedRecord.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/TempFolder.h"
 
-using hostabi::FakeHostProcess;
 using Source::SourceOutput;
+using testsupport::FakeHostProcess;
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(RFactorSource, ASourceDestroyedWithoutDisconnectLetsThePlugInStartAgain) 
     source.reset();
     host.command("slot 2");
     host.command("slot 1 1000");
-    hostabi::PublishedRecord published(Plugin::Publications::RFactor);
+    testsupport::PublishedRecord<RFactorTelemetry> published(Plugin::Publications::RFactor);
     ASSERT_TRUE(published.open());
     EXPECT_EQ(published.poll(), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(host.log().find("Error: Unable to create mutex"), std::string::npos);

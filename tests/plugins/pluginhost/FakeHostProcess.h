@@ -5,12 +5,12 @@
 
 #include "tests/support/HostProcess.h"
 
-namespace hostabi {
+namespace testsupport {
 
 // A fake host program and its plug-in, copied from the tests' folder into a folder of their
 // own (the host's current directory, where the plug-in writes Morva.log) and driven line
 // by line over pipes. files: the host program first, then what it loads.
-class FakeHostProcess : public testsupport::HostProcess {
+class FakeHostProcess : public HostProcess {
 public:
     FakeHostProcess(const std::string& folder, const std::vector<std::string>& files);
 
@@ -19,4 +19,4 @@ private:
     static std::wstring install(const std::string& folder, const std::vector<std::string>& files);
 };
 
-}  // namespace hostabi
+}  // namespace testsupport

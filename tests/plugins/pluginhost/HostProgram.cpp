@@ -1,8 +1,8 @@
-#include "tests/plugins/rfactorfamily/HostProgram.h"
+#include "tests/plugins/pluginhost/HostProgram.h"
 
 #include <iostream>
 
-namespace hostabi {
+namespace testsupport {
 
 bool HostProgram::load(const wchar_t* library) {
     wchar_t path[MAX_PATH];
@@ -44,4 +44,4 @@ long long HostProgram::now() {
     return count.QuadPart;
 }
 
-}  // namespace hostabi
+}  // namespace testsupport

@@ -1,16 +1,16 @@
-#include "tests/plugins/rfactorfamily/FakeHostProcess.h"
+#include "tests/plugins/pluginhost/FakeHostProcess.h"
 
 #include <filesystem>
 
 #include "tests/support/ChildProcess.h"
 
-namespace hostabi {
+namespace testsupport {
 
 FakeHostProcess::FakeHostProcess(const std::string& folder, const std::vector<std::string>& files)
     : HostProcess(install(folder, files), L"", folder, "quit") {}
 
 std::wstring FakeHostProcess::install(const std::string& folder, const std::vector<std::string>& files) {
-    const std::filesystem::path bin(testsupport::executableFolder());
+    const std::filesystem::path bin(executableFolder());
     for (const std::string& name : files) {
         std::filesystem::copy_file(bin / name, std::filesystem::path(folder) / name,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -18,4 +18,4 @@ std::wstring FakeHostProcess::install(const std::string& folder, const std::vect
     return (std::filesystem::path(folder) / files.front()).wstring();
 }
 
-}  // namespace hostabi
+}  // namespace testsupport
