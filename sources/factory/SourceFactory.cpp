@@ -19,8 +19,9 @@ core::util::SharedPointer<SourceDevice> make(SourceDeviceLogger* logger) {
     return core::util::SharedPointer<SourceDevice>(new Device(logger));
 }
 
+// Unused while every line of the table names a built source.
 template <>
-core::util::SharedPointer<SourceDevice> make<NotBuilt>(SourceDeviceLogger*) {
+[[maybe_unused]] core::util::SharedPointer<SourceDevice> make<NotBuilt>(SourceDeviceLogger*) {
     return core::util::SharedPointer<SourceDevice>();
 }
 
