@@ -1,6 +1,6 @@
 #include "sources/assettocorsa/AssettoCorsaSourceDevice.h"
 
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::AssettoCorsa {
 

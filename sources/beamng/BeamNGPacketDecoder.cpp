@@ -2,7 +2,7 @@
 
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/udp/MotionFields.h"
 #include "sources/udp/MotionMaths.h"
 #include "sources/udp/SlipAngleBlend.h"

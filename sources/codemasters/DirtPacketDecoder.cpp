@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/udp/SlipAngleBlend.h"
 
 namespace Source::CodeMasters {

@@ -5,7 +5,7 @@
 
 #include "core/log/Log.h"
 #include "sources/udp/ByteReader.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::CodeMasters {
 

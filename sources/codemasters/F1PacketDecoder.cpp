@@ -1,6 +1,6 @@
 #include "sources/codemasters/F1PacketDecoder.h"
 
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::CodeMasters {
 

@@ -4,7 +4,7 @@
 
 #include "core/matrix/Matrix4.h"
 #include "sources/condor/CondorDatagram.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
 
 namespace Source::Condor {

@@ -6,7 +6,7 @@
 #include "core/filter/PerformanceCounter.h"
 #include "core/log/Log.h"
 #include "sources/dcs/DCSDatagram.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
 
 namespace Source::DCS {

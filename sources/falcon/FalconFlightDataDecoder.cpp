@@ -6,7 +6,7 @@
 #include "sources/gamememory/VehicleMaths.h"
 #include "sources/gamememory/ViewFields.h"
 #include "sources/udp/ByteReader.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::Falcon {
 

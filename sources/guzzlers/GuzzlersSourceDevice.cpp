@@ -3,7 +3,7 @@
 #include "sources/factory/SourceIds.h"
 #include "sources/processexplorer/MemorySourceDevice.h"
 #include "sources/processexplorer/ProcessExplorer.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::Guzzlers {
 

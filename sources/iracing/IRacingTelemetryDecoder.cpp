@@ -7,7 +7,7 @@
 #include "core/log/Log.h"
 #include "sources/gamememory/VehicleMaths.h"
 #include "sources/udp/ByteReader.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::IRacing {
 

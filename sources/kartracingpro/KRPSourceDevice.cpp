@@ -6,15 +6,6 @@
 namespace Source::KartRacingPro {
 
 KRPSourceDevice::KRPSourceDevice(SourceDeviceLogger* logger)
-    : RFactorRecordSourceDevice(logger, Plugin::Publications::KartRacingPro),
-      decoder(getHandlingLever(SourceId::KartRacingPro)) {}
-
-void KRPSourceDevice::resetHistory() {
-    decoder.reset();
-}
-
-void KRPSourceDevice::decode(const RFactorTelemetry& record, const float (&liveOrientation)[9], SourceOutput& output) {
-    decoder.decode(record, liveOrientation, output);
-}
+    : PublishedRecordSource(logger, Plugin::Publications::KartRacingPro, getHandlingLever(SourceId::KartRacingPro)) {}
 
 }  // namespace Source::KartRacingPro

@@ -1,22 +1,17 @@
 #pragma once
 
+#include "core/records/RFactorTelemetry.h"
 #include "sources/kartracingpro/KRPTelemetryDecoder.h"
-#include "sources/rfactor/RFactorRecordSourceDevice.h"
+#include "sources/sharedmemory/PublishedRecordSource.h"
 
 namespace Source::KartRacingPro {
 
 // The source of Kart Racing Pro (source id 16): the record that its plug-in publishes in
 // shared memory, read once per tick. The rotation filter keeps its history across
 // reconnects.
-class KRPSourceDevice : public RFactor::RFactorRecordSourceDevice {
+class KRPSourceDevice : public PublishedRecordSource<RFactorTelemetry, KRPTelemetryDecoder> {
 public:
     explicit KRPSourceDevice(SourceDeviceLogger* logger);
-
-private:
-    void resetHistory() override;
-    void decode(const RFactorTelemetry& record, const float (&liveOrientation)[9], SourceOutput& output) override;
-
-    KRPTelemetryDecoder decoder;
 };
 
 }  // namespace Source::KartRacingPro

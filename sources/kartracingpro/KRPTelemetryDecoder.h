@@ -22,6 +22,10 @@ public:
     // record: this tick's copy of the shared record; liveOrientation: the orientation as it
     // stands in the shared record after the copy.
     void decode(const RFactorTelemetry& record, const float (&liveOrientation)[9], SourceOutput& output);
+    // The same from the tick's two copies of the record: the second gives the orientation.
+    void produce(const RFactorTelemetry& record, const RFactorTelemetry& now, SourceOutput& output) {
+        decode(record, now.orientation, output);
+    }
 
     // The lateral trajectory after the slide reduction, for a velocity already in kart
     // axes (x, z, y order).

@@ -1,7 +1,7 @@
 #include "sources/nfss/NFSSMotion.h"
 
 #include "sources/processexplorer/MemoryValues.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::NFSS {
 

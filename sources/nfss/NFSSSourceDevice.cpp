@@ -2,7 +2,7 @@
 
 #include "sources/factory/SourceIds.h"
 #include "sources/processexplorer/ProcessMemory.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::NFSS {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/udp/MotionFields.h"
 #include "sources/udp/MotionMaths.h"
 #include "sources/udp/ZeroPaddedCopy.h"

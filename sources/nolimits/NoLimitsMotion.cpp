@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "sources/processexplorer/MemoryValues.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::NoLimits {
 

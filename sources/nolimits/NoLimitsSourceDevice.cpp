@@ -6,7 +6,7 @@
 #include "sources/nolimits/NoLimitsRequestCounter.h"
 #include "sources/processexplorer/MemorySourceDevice.h"
 #include "sources/processexplorer/ProcessExplorer.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::NoLimits {
 

@@ -1,7 +1,7 @@
 #include "sources/rbr/RBRMotion.h"
 
 #include "sources/processexplorer/MemoryValues.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::RBR {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::RFactor {
 

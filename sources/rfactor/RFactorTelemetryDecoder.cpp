@@ -1,6 +1,6 @@
 #include "sources/rfactor/RFactorTelemetryDecoder.h"
 
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::RFactor {
 

@@ -22,6 +22,10 @@ public:
     // stands in the shared record after the copy, of which the middle row gives the tilt.
     // Every call writes valid and hold; an invalid one leaves the vectors as they were.
     void decode(const RFactorTelemetry& record, const float (&liveOrientation)[9], SourceOutput& output);
+    // The same from the tick's two copies of the record: the second gives the orientation.
+    void produce(const RFactorTelemetry& record, const RFactorTelemetry& now, SourceOutput& output) {
+        decode(record, now.orientation, output);
+    }
 
 private:
     core::matrix::GPVector3 lever;

@@ -7,16 +7,7 @@
 namespace Source::RFactor {
 
 rFactorSourceDevice::rFactorSourceDevice(SourceDeviceLogger* logger)
-    : RFactorRecordSourceDevice(logger, Plugin::Publications::RFactor), decoder(getHandlingLever(SourceId::RFactor)) {}
-
-void rFactorSourceDevice::resetHistory() {
-    decoder.reset();
-}
-
-void rFactorSourceDevice::decode(const RFactorTelemetry& record, const float (&liveOrientation)[9],
-                                 SourceOutput& output) {
-    decoder.decode(record, liveOrientation, output);
-}
+    : PublishedRecordSource(logger, Plugin::Publications::RFactor, getHandlingLever(SourceId::RFactor)) {}
 
 void rFactorSourceDevice::lost(unsigned long wait) {
     MORVA_LOG_WARNING("Source::RFactor::rFactorSourceDevice::getOutput",

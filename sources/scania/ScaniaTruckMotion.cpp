@@ -5,7 +5,7 @@
 
 #include "sources/processexplorer/MemoryValues.h"
 #include "sources/scania/ScaniaGravity.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::ScaniaTruck {
 

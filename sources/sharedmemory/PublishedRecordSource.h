@@ -1,7 +1,11 @@
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
 #include "core/matrix/GPVector3.h"
 #include "core/records/Publication.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/interface/SourceDevice.h"
 #include "sources/sharedmemory/SharedMemoryReader.h"
 
@@ -9,10 +13,11 @@ namespace Source {
 
 // A source whose simulator's plug-in publishes a Record in named shared memory: the reader's
 // messages and liveness test, and a Decoder (reset on connect, then given each tick's record)
-// that makes the output. A tick that finds no settled record, such as before the first
-// publication, is no data. The reader closes its handles when the source is destroyed,
-// connected or not, so a source that saw its plug-in go never keeps the plug-in's mutex
-// from being made again.
+// that makes the output. A decoder whose produce also takes a second copy of the record,
+// made right after the first, gets one (the rFactor family reads its tilt from it). A tick
+// that finds no settled record, such as before the first publication, is no data. The
+// reader closes its handles when the source is destroyed, connected or not, so a source
+// that saw its plug-in go never keeps the plug-in's mutex from being made again.
 template <typename Record, typename Decoder>
 class PublishedRecordSource : public SourceDevice {
 public:
@@ -28,14 +33,21 @@ public:
     bool isConnected() const override { return reader.isConnected(); }
     bool getOutput(SourceOutput& output) override {
         if (!reader.isAlive(logger)) {
+            lost(reader.lastWaitResult());
             return false;
         }
         Record record;
         if (!reader.read(record)) {
-            output.valid = false;
+            beginOutput(output);
             return true;
         }
-        decoder.produce(record, output);
+        if constexpr (takesSecondCopy<Decoder>(0)) {
+            Record now = record;
+            reader.read(now);
+            decoder.produce(record, now, output);
+        } else {
+            decoder.produce(record, output);
+        }
         return true;
     }
 
@@ -45,7 +57,22 @@ protected:
                           const core::matrix::GPVector3& lever)
         : SourceDevice(logger), reader(publication), decoder(lever) {}
 
+    // The publisher is gone; wait: what the liveness test's wait returned.
+    virtual void lost(unsigned long wait) { (void)wait; }
+
 private:
+    template <typename D>
+    static constexpr auto takesSecondCopy(int)
+        -> decltype(std::declval<D&>().produce(std::declval<const Record&>(), std::declval<const Record&>(),
+                                               std::declval<SourceOutput&>()),
+                    true) {
+        return true;
+    }
+    template <typename D>
+    static constexpr bool takesSecondCopy(long) {
+        return false;
+    }
+
     SharedMemoryReader<Record> reader;
     Decoder decoder;
 };

@@ -1,7 +1,7 @@
 #include "sources/thecrew/TCDatagramDecoder.h"
 
 #include "core/matrix/Matrix4.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/udp/MotionFields.h"
 #include "sources/udp/MotionMaths.h"
 #include "sources/udp/ZeroPaddedCopy.h"

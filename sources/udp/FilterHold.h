@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "sources/interface/SourceOutput.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source {
 

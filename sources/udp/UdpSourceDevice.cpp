@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/profile/SourceProfile_1.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source {
 

@@ -1,7 +1,7 @@
 #include "sources/wrc4/WRC4Motion.h"
 
 #include "sources/processexplorer/MemoryValues.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::WRC4 {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/matrix/Matrix4.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 
 namespace Source::XPlane {
 

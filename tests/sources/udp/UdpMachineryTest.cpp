@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "sources/udp/ByteReader.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/udp/SlipAngleBlend.h"
 
 using core::matrix::GPVector3;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "sources/udp/DecodingUdpSourceDevice.h"
-#include "sources/udp/HoldRequest.h"
+#include "sources/interface/HoldRequest.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 #include "tests/sources/udp/UdpTestSender.h"
 
