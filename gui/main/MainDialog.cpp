@@ -5,8 +5,12 @@
 
 #include "core/log/Log.h"
 #include "core/thread/CriticalSectionLock.h"
+#include "core/util/FilePath.h"
 #include "engine/device/MorvaDevice.h"
 #include "engine/firmware/ROMFileStruct.h"
+#include "gui/editors/EditMorvaProfileDialog.h"
+#include "gui/editors/EditSourceProfileDialog.h"
+#include "gui/editors/ProfileCopyName.h"
 #include "gui/main/ListBoxMessageTarget.h"
 #include "gui/main/SeatCommandTexts.h"
 #include "gui/profiles/ProfileFolders.h"
@@ -48,6 +52,12 @@ const Tip toolTips[] = {
 std::wstring quotedProfile(const std::wstring& name) {
     return L"Profile \"" + name + L"\"";
 }
+
+bool fileExists(const std::wstring& path) {
+    return core::util::FilePath(path).exists();
+}
+
+const wchar_t* const deleteQuestion = L"Do you really want to delete this profile?";
 }  // namespace
 
 const UINT MainDialog::runLockedCommands[7] = {ID_EXPLORE_MORVA_PROFILES, ID_EXPLORE_SOURCE_PROFILES,
@@ -180,13 +190,23 @@ BOOL MainDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
         case startButton:
             OnButtonStartStop();
             return TRUE;
-        case seatEditButton:
-        case sourceEditButton:
         case sourceCopyButton:
-        case seatCopyButton:
+            OnButtonSourceProfileCopy();
+            return TRUE;
+        case sourceEditButton:
+            OnButtonSourceProfileEdit();
+            return TRUE;
         case sourceDeleteButton:
+            OnButtonSourceProfileDelete();
+            return TRUE;
+        case seatCopyButton:
+            OnButtonMorvaProfileCopy();
+            return TRUE;
+        case seatEditButton:
+            OnButtonMorvaProfileEdit();
+            return TRUE;
         case seatDeleteButton:
-            // The profile commands come with the profile editors.
+            OnButtonMorvaProfileDelete();
             return TRUE;
         default:
             return FALSE;
@@ -453,6 +473,167 @@ void MainDialog::OnComboMorvaProfile() {
         morvaProfiles.fill(L"Normal", false);
     }
     SetWindowTextW(seatDescriptionEdit, morvaProfile.description);
+    updateControls();
+}
+
+// --- profile commands ---
+
+void MainDialog::OnButtonSourceProfileCopy() {
+    BusyScope busyScope(busy);
+    const std::wstring name = findCopyName(sourceProfiles.getSelectedName(), [](const std::wstring& candidate) {
+        return fileExists(getSourceProfilePath(candidate, false));
+    });
+    if (Source::Profile::writeSourceProfileToFile(getSourceProfilePath(name, false), sourceProfile)) {
+        writeSourceLine(quotedProfile(name) + L" created and saved");
+        sourceProfiles.addUserProfile(name);
+    } else {
+        MORVA_LOG_WARNING("GUI::MainDialog::OnButtonSourceProfileCopy", "Profile save error: " << name);
+        writeSourceLine(quotedProfile(name) + L" save error!");
+    }
+    updateControls();
+}
+
+void MainDialog::OnButtonMorvaProfileCopy() {
+    BusyScope busyScope(busy);
+    const std::wstring name = findCopyName(morvaProfiles.getSelectedName(), [](const std::wstring& candidate) {
+        return fileExists(getMorvaProfilePath(candidate, false));
+    });
+    if (Morva::Profile::writeMorvaProfileToFile(getMorvaProfilePath(name, false), morvaProfile)) {
+        writeSeatLine(quotedProfile(name) + L" created and saved");
+    } else {
+        MORVA_LOG_WARNING("GUI::MainDialog::OnButtonMorvaProfileCopy", "Profile save error: " << name);
+        writeSeatLine(quotedProfile(name) + L" save error!");
+    }
+    // After a failed copy the list selects its first line.
+    morvaProfiles.fill(name.c_str(), true);
+    OnComboMorvaProfile();
+    updateControls();
+}
+
+void MainDialog::OnButtonSourceProfileEdit() {
+    BusyScope busyScope(busy);
+    // Only a user profile is edited, whatever the buttons' state says.
+    if (!sourceProfiles.isSelectedUserDefined()) {
+        updateControls();
+        return;
+    }
+    const std::wstring oldName = sourceProfiles.getSelectedName();
+    const std::wstring oldPath = sourceProfiles.getSelectedPath();
+    EditSourceProfileDialog editor(oldName, sourceProfile, GetHwnd());
+    if (editor.DoModal() != IDOK || !editor.isModified()) {
+        updateControls();
+        return;
+    }
+    const std::wstring newName = editor.getName();
+    Source::Profile::SourceProfile_1 edited;
+    editor.getProfile(edited);
+    if (!Source::Profile::writeSourceProfileToFile(getSourceProfilePath(newName, false), edited)) {
+        MORVA_LOG_WARNING("GUI::MainDialog::OnButtonSourceProfileEdit", "Profile save error: " << newName);
+        writeSourceLine(quotedProfile(newName) + L" save error");
+        return;
+    }
+    if (compareNoCase(newName, oldName) != 0) {
+        replaceRenamedFile("GUI::MainDialog::OnButtonSourceProfileEdit", oldName, newName, oldPath, false);
+    }
+    const int32_t fromSource = sourceProfile.simid;
+    sourceProfiles.moveUserProfile(fromSource, oldName, edited.simid, newName);
+    if (edited.simid != fromSource) {
+        sources.selectSource(edited.simid);
+        sourceProfiles.setSource(edited.simid);
+    }
+    sourceProfiles.select(newName.c_str(), true);
+    Source::Profile::copySourceProfile(edited, sourceProfile);
+    SetWindowTextW(sourceDescriptionEdit, sourceProfile.description);
+    updateControls();
+}
+
+void MainDialog::OnButtonMorvaProfileEdit() {
+    BusyScope busyScope(busy);
+    if (!morvaProfiles.isSelectedUserDefined()) {
+        updateControls();
+        return;
+    }
+    const std::wstring oldName = morvaProfiles.getSelectedName();
+    const std::wstring oldPath = morvaProfiles.getSelectedPath();
+    EditMorvaProfileDialog editor(oldName, morvaProfile, GetHwnd());
+    if (editor.DoModal() != IDOK || !editor.isModified()) {
+        updateControls();
+        return;
+    }
+    const std::wstring newName = editor.getName();
+    Morva::Profile::MorvaProfile_2 edited;
+    editor.getProfile(edited);
+    if (!Morva::Profile::writeMorvaProfileToFile(getMorvaProfilePath(newName, false), edited)) {
+        MORVA_LOG_WARNING("GUI::MainDialog::OnButtonMorvaProfileEdit", "Profile save error: " << newName);
+        writeSeatLine(quotedProfile(newName) + L" save error");
+        return;
+    }
+    if (compareNoCase(newName, oldName) != 0) {
+        replaceRenamedFile("GUI::MainDialog::OnButtonMorvaProfileEdit", oldName, newName, oldPath, true);
+    } else {
+        writeSeatLine(quotedProfile(newName) + L" edited and saved");
+    }
+    Morva::Profile::copyMorvaProfile(edited, morvaProfile);
+    morvaProfiles.fill(newName.c_str(), true);
+    OnComboMorvaProfile();
+    updateControls();
+}
+
+void MainDialog::replaceRenamedFile(const char* location, const std::wstring& oldName, const std::wstring& newName,
+                                    const std::wstring& oldPath, bool seat) {
+    // Names that differ only in letter case name one file: the caller does not come here.
+    const auto write = [&](const std::wstring& line) { seat ? writeSeatLine(line) : writeSourceLine(line); };
+    if (!fileExists(oldPath)) {
+        MORVA_LOG_WARNING(location, "Profile not found: " << oldName);
+        write(quotedProfile(oldName) + L" not found!");
+        return;
+    }
+    if (DeleteFileW(oldPath.c_str())) {
+        write(quotedProfile(oldName) + L" edited and renamed as \"" + newName + L"\"");
+        return;
+    }
+    write(quotedProfile(oldName) + L" edited and saved as \"" + newName + L"\"");
+    MORVA_LOG_WARNING(location, "Profile delete error: " << oldName);
+    write(quotedProfile(oldName) + L" delete error!");
+}
+
+bool MainDialog::deleteSelectedFile(const char* location, const std::wstring& name, const std::wstring& path,
+                                    bool seat) {
+    const auto write = [&](const std::wstring& line) { seat ? writeSeatLine(line) : writeSourceLine(line); };
+    if (!fileExists(path)) {
+        MORVA_LOG_WARNING(location, "Profile not found: " << name);
+        write(quotedProfile(name) + L" not found!");
+        return false;
+    }
+    if (DeleteFileW(path.c_str())) {
+        write(quotedProfile(name) + L" deleted");
+    } else {
+        MORVA_LOG_WARNING(location, "Profile delete error: " << name);
+        write(quotedProfile(name) + L" delete error!");
+    }
+    return true;
+}
+
+void MainDialog::OnButtonSourceProfileDelete() {
+    BusyScope busyScope(busy);
+    // Only a user profile is deleted, whatever the buttons' state says.
+    if (sourceProfiles.isSelectedUserDefined() && messageBox(deleteQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES &&
+        deleteSelectedFile("GUI::MainDialog::OnButtonSourceProfileDelete", sourceProfiles.getSelectedName(),
+                           sourceProfiles.getSelectedPath(), false)) {
+        sourceProfiles.removeSelected();
+        OnComboSourceProfile();
+    }
+    updateControls();
+}
+
+void MainDialog::OnButtonMorvaProfileDelete() {
+    BusyScope busyScope(busy);
+    if (morvaProfiles.isSelectedUserDefined() && messageBox(deleteQuestion, MB_YESNO) == IDYES &&
+        deleteSelectedFile("GUI::MainDialog::OnButtonMorvaProfileDelete", morvaProfiles.getSelectedName(),
+                           morvaProfiles.getSelectedPath(), true)) {
+        morvaProfiles.fill(L"Normal", false);
+        OnComboMorvaProfile();
+    }
     updateControls();
 }
 

@@ -71,6 +71,12 @@ public:
     void OnComboSource();
     void OnComboSourceProfile();
     void OnComboMorvaProfile();
+    void OnButtonSourceProfileCopy();
+    void OnButtonSourceProfileEdit();
+    void OnButtonSourceProfileDelete();
+    void OnButtonMorvaProfileCopy();
+    void OnButtonMorvaProfileEdit();
+    void OnButtonMorvaProfileDelete();
 
     void OnShowStatus();
     void OnRestart();
@@ -132,6 +138,12 @@ private:
     void deliverLines(bool wakeUp);
     void drainLines();
     void enable(HWND control, bool enabled);
+    // After an edit under a new name: deletes the old file, with the lines and warnings of
+    // the half (seat or source) and the handler's location.
+    void replaceRenamedFile(const char* location, const std::wstring& oldName, const std::wstring& newName,
+                            const std::wstring& oldPath, bool seat);
+    // Deletes a profile file with its lines and warnings; false when there was no file.
+    bool deleteSelectedFile(const char* location, const std::wstring& name, const std::wstring& path, bool seat);
 
     std::atomic<bool> running;
     core::util::SharedPointer<Dispatcher::DispatcherThread> dispatcher;
