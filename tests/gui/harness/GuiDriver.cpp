@@ -309,6 +309,37 @@ void typeText(HWND control, const std::wstring& text) {
     }
 }
 
+void postClick(HWND dialog, int id) {
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void focusControl(HWND dialog, HWND control) {
+    ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void typeInto(HWND dialog, HWND edit, const std::wstring& text) {
+    focusControl(dialog, edit);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    typeText(edit, text);
+}
+
+void postEnter(HWND control) {
+    ::PostMessageW(control, WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageW(control, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
+
+void moveTrackbar(HWND trackbar, int position, bool vertical) {
+    ::SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+    ::SendMessageW(::GetParent(trackbar), vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position),
+                   reinterpret_cast<LPARAM>(trackbar));
+}
+
+void selectComboLine(HWND combo, int line) {
+    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    ::SendMessageW(::GetParent(combo), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(combo), CBN_SELENDOK),
+                   reinterpret_cast<LPARAM>(combo));
+}
+
 std::wstring windowText(HWND window) {
     wchar_t buffer[4096] = {};
     ::SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));

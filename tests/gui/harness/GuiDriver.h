@@ -62,6 +62,20 @@ bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folde
 void clickButton(HWND dialog, int id);
 // Sends the characters one by one as typed (WM_CHAR).
 void typeText(HWND control, const std::wstring& text);
+// Presses a button by a posted click, for a button that opens a modal window: the caller
+// goes on while the window shows.
+void postClick(HWND dialog, int id);
+// Moves the dialog's focus to control, as Tab does (an edit's text gets selected).
+void focusControl(HWND dialog, HWND control);
+// Focuses an edit, selects its text and types text in its place.
+void typeInto(HWND dialog, HWND edit, const std::wstring& text);
+// Posts the Enter key to the focused control, as the keyboard does.
+void postEnter(HWND control);
+// Moves a trackbar as a drag does: the new position, then the parent's WM_HSCROLL or
+// WM_VSCROLL (for a vertical one).
+void moveTrackbar(HWND trackbar, int position, bool vertical = false);
+// Selects a line of a drop-down list as the user does (CBN_SELENDOK to its parent).
+void selectComboLine(HWND combo, int line);
 
 std::wstring windowText(HWND window);
 std::vector<std::wstring> comboItems(HWND combo);
