@@ -1,0 +1,451 @@
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/util/FileUtil.h"
+#include "engine/profile/MorvaProfile_2.h"
+#include "engine/profile/ProfileValues.h"
+#include "engine/profile/SourceProfile_1.h"
+#include "gui/profiles/ProfileFolders.h"
+#include "gui/profiles/ProfileRegistry.h"
+#include "resources/manager/ResourceIds.h"
+#include "tests/gui/harness/GuiDriver.h"
+#include "tests/gui/main/ProgramFixture.h"
+#include "tests/support/CapturingLogger.h"
+
+namespace {
+
+using maintest::contains;
+using maintest::Program;
+using Morva::Profile::MorvaProfile_2;
+using Source::Profile::SourceProfile_1;
+
+const DWORD f1 = 9;            // "F1 2010-19", with a predefined profile
+const DWORD f12020 = 25;       // "F1 2020-22"
+const DWORD liveForSpeed = 0;  // no predefined profile
+
+void storeText(const std::wstring& name, const std::wstring& text) {
+    guitest::writeRegistryValue(HKEY_CURRENT_USER, GUI::profilesRegistryKey, name, REG_SZ, text.data(),
+                                static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+}
+
+std::vector<std::wstring> folderEntries(const std::wstring& folder) {
+    std::vector<std::wstring> entries;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return entries;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            entries.push_back(name);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+bool isFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The whole program on the test prefix's user folders. What a test puts into the folders
+// (and what the commands make there) is removed afterwards.
+class ProfileCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log = testsupport::CapturingLogger::install();
+        ASSERT_TRUE(GUI::createUserProfileFolders());
+        sourceFolder = GUI::getUserSourceProfilesFolder();
+        seatFolder = GUI::getUserMorvaProfilesFolder();
+        for (const std::wstring& folder : {sourceFolder, seatFolder}) {
+            for (const std::wstring& entry : folderEntries(folder)) {
+                before.insert(folder + entry);
+            }
+        }
+    }
+    void TearDown() override {
+        program.reset();
+        for (const std::wstring& folder : {sourceFolder, seatFolder}) {
+            for (const std::wstring& entry : folderEntries(folder)) {
+                const std::wstring path = folder + entry;
+                if (before.count(path) == 0 && !DeleteFileW(path.c_str())) {
+                    RemoveDirectoryW(path.c_str());
+                }
+            }
+        }
+    }
+
+    void sourceProfile(const std::wstring& name, int32_t simid, const wchar_t* description = L"mine") {
+        SourceProfile_1 profile;
+        profile.simid = simid;
+        Morva::Profile::copyDescription(description, profile.description);
+        ASSERT_TRUE(Source::Profile::writeSourceProfileToFile(sourcePath(name), profile));
+    }
+    void seatProfile(const std::wstring& name, float overall = 1.0f) {
+        MorvaProfile_2 profile;
+        profile.overall_gain = overall;
+        Morva::Profile::copyDescription(L"my seat", profile.description);
+        ASSERT_TRUE(Morva::Profile::writeMorvaProfileToFile(seatPath(name), profile));
+    }
+    std::wstring sourcePath(const std::wstring& name) const { return sourceFolder + name + L".spr"; }
+    std::wstring seatPath(const std::wstring& name) const { return seatFolder + name + L".mpr"; }
+
+    // Starts the program on source id with its profile "# sourceName" (when given) and the
+    // seat profile "# seatName" (when given) selected, as a previous run left them.
+    void start(DWORD source, const std::wstring& sourceName = L"", const std::wstring& seatName = L"") {
+        program.reset(new Program({false, true, true, [&] {
+                                       maintest::rememberSource(source);
+                                       if (!sourceName.empty()) {
+                                           storeText(L"SourceProfileForSource" + std::to_wstring(source),
+                                                     L"# " + sourceName);
+                                       }
+                                       if (!seatName.empty()) {
+                                           storeText(L"MorvaProfile", L"# " + seatName);
+                                       }
+                                   }}));
+    }
+
+    HWND dialog() { return program->dialog().GetHwnd(); }
+    std::wstring selected(int list) { return guitest::windowText(program->control(list)); }
+    std::wstring selectedSourceProfile() { return selected(GUI::MainDialog::sourceProfileList); }
+    std::wstring selectedSeatProfile() { return selected(GUI::MainDialog::seatProfileList); }
+    bool enabled(int id) { return guitest::isEnabled(program->control(id)); }
+    std::wstring lastSourceLine() {
+        const auto lines = program->sourceLines();
+        return lines.empty() ? L"" : lines.back();
+    }
+    std::wstring lastSeatLine() {
+        const auto lines = program->seatLines();
+        return lines.empty() ? L"" : lines.back();
+    }
+
+    // Presses a profile button whose editor or question the script answers.
+    void pressWith(int button, const std::function<void()>& answer) {
+        guitest::ScriptThread script(answer);
+        guitest::clickButton(dialog(), button);
+        script.join();
+    }
+    // Edits the selected source profile: the script works the open editor and closes it.
+    void editSource(const std::function<void(HWND editor)>& work) {
+        pressWith(GUI::MainDialog::sourceEditButton, [&] {
+            const HWND editor = guitest::waitForWindow(L"Edit Input Profile");
+            ASSERT_NE(nullptr, editor);
+            work(editor);
+        });
+    }
+    void editSeat(const std::function<void(HWND editor)>& work) {
+        pressWith(GUI::MainDialog::seatEditButton, [&] {
+            const HWND editor = guitest::waitForWindow(L"Edit Morva Profile");
+            ASSERT_NE(nullptr, editor);
+            work(editor);
+        });
+    }
+    static void rename(HWND editor, int nameEdit, const std::wstring& name) {
+        guitest::typeInto(editor, GetDlgItem(editor, nameEdit), name);
+    }
+    void deleteWith(int button, int answer, guitest::MessageBoxAnswer* asked = nullptr) {
+        pressWith(button, [&] {
+            guitest::MessageBoxAnswer box = guitest::answerMessageBox(answer);
+            if (asked != nullptr) {
+                *asked = box;
+            }
+        });
+    }
+
+    testsupport::CapturingLogger* log = nullptr;
+    std::wstring sourceFolder;
+    std::wstring seatFolder;
+    std::set<std::wstring> before;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(ProfileCommands, CopyTakesTheFirstFreeNameAndSelectsTheCopy) {
+    sourceProfile(L"Race", f1);
+    sourceProfile(L"Race Copy", f1);
+    sourceProfile(L"Race Copy 2", f1);
+    start(f1, L"Race");
+    ASSERT_EQ(L"# Race", selectedSourceProfile());
+
+    guitest::clickButton(dialog(), GUI::MainDialog::sourceCopyButton);
+    EXPECT_EQ(L"Profile \"Race Copy 3\" created and saved", lastSourceLine());
+    EXPECT_TRUE(isFile(sourcePath(L"Race Copy 3")));
+    EXPECT_EQ(L"# Race Copy 3", selectedSourceProfile());
+    EXPECT_TRUE(enabled(GUI::MainDialog::sourceEditButton));
+    EXPECT_TRUE(enabled(GUI::MainDialog::sourceDeleteButton));
+
+    // The predefined seat profile: a user copy beside it.
+    ASSERT_EQ(L"  Normal", selectedSeatProfile());
+    EXPECT_FALSE(enabled(GUI::MainDialog::seatEditButton));
+    guitest::clickButton(dialog(), GUI::MainDialog::seatCopyButton);
+    EXPECT_EQ(L"Profile \"Normal Copy\" created and saved", lastSeatLine());
+    EXPECT_TRUE(isFile(seatPath(L"Normal Copy")));
+    EXPECT_EQ(L"# Normal Copy", selectedSeatProfile());
+    EXPECT_TRUE(enabled(GUI::MainDialog::seatEditButton));
+    EXPECT_TRUE(enabled(GUI::MainDialog::seatDeleteButton));
+}
+
+TEST_F(ProfileCommands, CopyOfAnEmptyListAndCopiesThatCannotBeWritten) {
+    ASSERT_TRUE(CreateDirectoryW(seatPath(L"Normal Copy").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(sourcePath(L"F1 2010-19 Copy").c_str(), nullptr));
+    start(liveForSpeed);
+    ASSERT_EQ(L"", selectedSourceProfile());
+
+    // An empty list copies the current profile under " Copy".
+    guitest::clickButton(dialog(), GUI::MainDialog::sourceCopyButton);
+    EXPECT_EQ(L"Profile \" Copy\" created and saved", lastSourceLine());
+    EXPECT_TRUE(isFile(sourcePath(L" Copy")));
+    EXPECT_EQ(L"#  Copy", selectedSourceProfile());
+
+    // A folder in the way of the first candidate: the copy fails.
+    guitest::selectComboLine(program->control(GUI::MainDialog::sourceList), [&] {
+        const auto names = guitest::comboItems(program->control(GUI::MainDialog::sourceList));
+        return static_cast<int>(std::find(names.begin(), names.end(), L"F1 2010-19") - names.begin());
+    }());
+    ASSERT_EQ(L"  F1 2010-19", selectedSourceProfile());
+    guitest::clickButton(dialog(), GUI::MainDialog::sourceCopyButton);
+    EXPECT_EQ(L"Profile \"F1 2010-19 Copy\" save error!", lastSourceLine());
+    EXPECT_TRUE(log->contains("GUI::MainDialog::OnButtonSourceProfileCopy"));
+    EXPECT_TRUE(log->contains("Profile save error: F1 2010-19 Copy"));
+    EXPECT_EQ(L"  F1 2010-19", selectedSourceProfile());
+
+    guitest::clickButton(dialog(), GUI::MainDialog::seatCopyButton);
+    EXPECT_EQ(L"Profile \"Normal Copy\" save error!", lastSeatLine());
+    EXPECT_TRUE(log->contains("Profile save error: Normal Copy"));
+    EXPECT_EQ(L"  Normal", selectedSeatProfile());
+    EXPECT_FALSE(enabled(GUI::MainDialog::seatEditButton));
+}
+
+TEST_F(ProfileCommands, EditUnderANewNameRenamesTheFile) {
+    sourceProfile(L"Race", f1);
+    start(f1, L"Race");
+    editSource([](HWND editor) {
+        rename(editor, IDC_SOURCE_EDITOR_NAME, L"Rally");
+        guitest::clickButton(editor, IDOK);
+    });
+    EXPECT_EQ(L"Profile \"Race\" edited and renamed as \"Rally\"", lastSourceLine());
+    EXPECT_FALSE(isFile(sourcePath(L"Race")));
+    EXPECT_TRUE(isFile(sourcePath(L"Rally")));
+    EXPECT_EQ(L"# Rally", selectedSourceProfile());
+    EXPECT_EQ((std::vector<std::wstring>{L"  F1 2010-19", L"# Rally"}),
+              guitest::comboItems(program->control(GUI::MainDialog::sourceProfileList)));
+}
+
+TEST_F(ProfileCommands, EditUnderANewNameWhenTheOldFileCannotBeDeleted) {
+    sourceProfile(L"Race", f1);
+    start(f1, L"Race");
+    // An open handle that shares no deletion keeps the old file in place.
+    HANDLE held =
+        CreateFileW(sourcePath(L"Race").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    editSource([](HWND editor) {
+        rename(editor, IDC_SOURCE_EDITOR_NAME, L"Rally");
+        guitest::clickButton(editor, IDOK);
+    });
+    CloseHandle(held);
+    const auto lines = program->sourceLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(L"Profile \"Race\" edited and saved as \"Rally\"", lines[lines.size() - 2]);
+    EXPECT_EQ(L"Profile \"Race\" delete error!", lines.back());
+    EXPECT_TRUE(log->contains("GUI::MainDialog::OnButtonSourceProfileEdit"));
+    EXPECT_TRUE(log->contains("Profile delete error: Race"));
+    EXPECT_TRUE(isFile(sourcePath(L"Race")));
+    EXPECT_TRUE(isFile(sourcePath(L"Rally")));
+    EXPECT_EQ(L"# Rally", selectedSourceProfile());
+}
+
+TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseDeletesNothing) {
+    sourceProfile(L"Race", f1);
+    seatProfile(L"Mine");
+    start(f1, L"Race", L"Mine");
+    const size_t sourceLines = program->sourceLines().size();
+    editSource([](HWND editor) {
+        rename(editor, IDC_SOURCE_EDITOR_NAME, L"RACE");
+        guitest::typeInto(editor, GetDlgItem(editor, IDC_SOURCE_EDITOR_DESCRIPTION), L"in capitals");
+        guitest::clickButton(editor, IDOK);
+    });
+    EXPECT_EQ(sourceLines, program->sourceLines().size());
+    EXPECT_EQ(L"# RACE", selectedSourceProfile());
+    // Under wine a replaced file keeps its old letter case: one file of that name, with the
+    // edited profile.
+    const auto files = folderEntries(sourceFolder);
+    EXPECT_EQ(1, std::count_if(files.begin(), files.end(),
+                               [](const std::wstring& name) { return GUI::compareNoCase(name, L"race.spr") == 0; }));
+    SourceProfile_1 saved;
+    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(sourcePath(L"RACE"), saved));
+    EXPECT_STREQ(L"in capitals", saved.description);
+    EXPECT_STREQ(L"in capitals", program->dialog().getSourceProfile().description);
+
+    // A seat profile under the same name (letter case aside) says it was saved.
+    editSeat([](HWND editor) {
+        rename(editor, IDC_MORVA_EDITOR_NAME, L"MINE");
+        guitest::clickButton(editor, IDOK);
+    });
+    EXPECT_EQ(L"Profile \"MINE\" edited and saved", lastSeatLine());
+    EXPECT_TRUE(isFile(seatPath(L"mine")));
+    EXPECT_FALSE(log->contains("Profile not found"));
+    EXPECT_FALSE(log->contains("Profile delete error"));
+}
+
+TEST_F(ProfileCommands, EditThatChangesTheSourceMovesTheEntry) {
+    sourceProfile(L"Race", f1);
+    start(f1, L"Race");
+    editSource([](HWND editor) {
+        const HWND combo = GetDlgItem(editor, IDC_SOURCE_EDITOR_SOURCE);
+        const auto names = guitest::comboItems(combo);
+        guitest::selectComboLine(
+            combo, static_cast<int>(std::find(names.begin(), names.end(), L"F1 2020-22") - names.begin()));
+        guitest::clickButton(editor, IDOK);
+    });
+    EXPECT_EQ(L"F1 2020-22", selected(GUI::MainDialog::sourceList));
+    EXPECT_EQ(L"# Race", selectedSourceProfile());
+    EXPECT_EQ(static_cast<int32_t>(f12020), program->dialog().getSourceProfile().simid);
+    SourceProfile_1 saved;
+    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(sourcePath(L"Race"), saved));
+    EXPECT_EQ(static_cast<int32_t>(f12020), saved.simid);
+    // Gone from the old source's list.
+    guitest::selectComboLine(program->control(GUI::MainDialog::sourceList), [&] {
+        const auto names = guitest::comboItems(program->control(GUI::MainDialog::sourceList));
+        return static_cast<int>(std::find(names.begin(), names.end(), L"F1 2010-19") - names.begin());
+    }());
+    EXPECT_EQ((std::vector<std::wstring>{L"  F1 2010-19"}),
+              guitest::comboItems(program->control(GUI::MainDialog::sourceProfileList)));
+}
+
+TEST_F(ProfileCommands, AFailedWriteChangesNothing) {
+    sourceProfile(L"Race", f1, L"before");
+    ASSERT_TRUE(CreateDirectoryW(sourcePath(L"Blocked").c_str(), nullptr));
+    start(f1, L"Race");
+    editSource([](HWND editor) {
+        rename(editor, IDC_SOURCE_EDITOR_NAME, L"Blocked");
+        guitest::typeInto(editor, GetDlgItem(editor, IDC_SOURCE_EDITOR_DESCRIPTION), L"after");
+        guitest::clickButton(editor, IDOK);
+    });
+    EXPECT_EQ(L"Profile \"Blocked\" save error", lastSourceLine());
+    EXPECT_TRUE(log->contains("Profile save error: Blocked"));
+    EXPECT_EQ(L"# Race", selectedSourceProfile());
+    EXPECT_STREQ(L"before", program->dialog().getSourceProfile().description);
+    SourceProfile_1 kept;
+    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(sourcePath(L"Race"), kept));
+    EXPECT_STREQ(L"before", kept.description);
+}
+
+TEST_F(ProfileCommands, SeatEditSavesAndAnUnchangedEditWritesNothing) {
+    seatProfile(L"Mine", 1.0f);
+    start(f1, L"", L"Mine");
+    ASSERT_EQ(L"# Mine", selectedSeatProfile());
+    const size_t lines = program->seatLines().size();
+    editSeat([](HWND editor) { guitest::clickButton(editor, IDOK); });
+    EXPECT_EQ(lines, program->seatLines().size());
+
+    editSeat([](HWND editor) {
+        guitest::moveTrackbar(GetDlgItem(editor, IDC_MORVA_EDITOR_OVERALL), 15);
+        guitest::clickButton(editor, IDOK);
+    });
+    EXPECT_EQ(L"Profile \"Mine\" edited and saved", lastSeatLine());
+    EXPECT_FLOAT_EQ(1.5f, program->dialog().getMorvaProfile().overall_gain);
+    MorvaProfile_2 saved;
+    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(seatPath(L"Mine"), saved));
+    EXPECT_FLOAT_EQ(1.5f, saved.overall_gain);
+
+    editSeat([](HWND editor) {
+        rename(editor, IDC_MORVA_EDITOR_NAME, L"Yours");
+        guitest::clickButton(editor, IDOK);
+    });
+    EXPECT_EQ(L"Profile \"Mine\" edited and renamed as \"Yours\"", lastSeatLine());
+    EXPECT_FALSE(isFile(seatPath(L"Mine")));
+    EXPECT_EQ(L"# Yours", selectedSeatProfile());
+}
+
+TEST_F(ProfileCommands, DeleteAsksThenSelectsTheNextEntryOrNormal) {
+    for (const wchar_t* name : {L"A", L"B", L"C"}) {
+        sourceProfile(name, f1);
+    }
+    seatProfile(L"Mine");
+    start(f1, L"B", L"Mine");
+    ASSERT_EQ(L"# B", selectedSourceProfile());
+
+    guitest::MessageBoxAnswer asked;
+    deleteWith(GUI::MainDialog::sourceDeleteButton, IDNO, &asked);
+    EXPECT_EQ(L"Do you really want to delete this profile?", asked.text);
+    EXPECT_EQ(L"", asked.caption);
+    EXPECT_TRUE(asked.hasYes && asked.hasNo);
+    EXPECT_TRUE(isFile(sourcePath(L"B")));
+    EXPECT_EQ(L"# B", selectedSourceProfile());
+
+    deleteWith(GUI::MainDialog::sourceDeleteButton, IDYES);
+    EXPECT_EQ(L"Profile \"B\" deleted", lastSourceLine());
+    EXPECT_FALSE(isFile(sourcePath(L"B")));
+    EXPECT_EQ(L"# C", selectedSourceProfile());
+    EXPECT_EQ((std::vector<std::wstring>{L"# A", L"# C", L"  F1 2010-19"}),
+              guitest::comboItems(program->control(GUI::MainDialog::sourceProfileList)));
+
+    deleteWith(GUI::MainDialog::seatDeleteButton, IDYES, &asked);
+    EXPECT_EQ(L"Do you really want to delete this profile?", asked.text);
+    EXPECT_EQ(L"Profile \"Mine\" deleted", lastSeatLine());
+    EXPECT_FALSE(isFile(seatPath(L"Mine")));
+    EXPECT_EQ(L"  Normal", selectedSeatProfile());
+    EXPECT_FALSE(enabled(GUI::MainDialog::seatDeleteButton));
+}
+
+TEST_F(ProfileCommands, DeleteOfAFileRemovedOutsideTheProgram) {
+    sourceProfile(L"A", f1);
+    sourceProfile(L"B", f1);
+    seatProfile(L"Mine");
+    start(f1, L"B", L"Mine");
+    ASSERT_TRUE(DeleteFileW(sourcePath(L"B").c_str()));
+    ASSERT_TRUE(DeleteFileW(seatPath(L"Mine").c_str()));
+    deleteWith(GUI::MainDialog::sourceDeleteButton, IDYES);
+    EXPECT_EQ(L"Profile \"B\" not found!", lastSourceLine());
+    EXPECT_TRUE(log->contains("GUI::MainDialog::OnButtonSourceProfileDelete"));
+    EXPECT_TRUE(log->contains("Profile not found: B"));
+    EXPECT_EQ(L"# B", selectedSourceProfile());
+    deleteWith(GUI::MainDialog::seatDeleteButton, IDYES);
+    EXPECT_EQ(L"Profile \"Mine\" not found!", lastSeatLine());
+    EXPECT_EQ(L"# Mine", selectedSeatProfile());
+}
+
+TEST_F(ProfileCommands, EditAndDeleteLeavePredefinedProfilesAlone) {
+    start(f1);
+    ASSERT_EQ(L"  F1 2010-19", selectedSourceProfile());
+    ASSERT_EQ(L"  Normal", selectedSeatProfile());
+    const size_t lines = program->sourceLines().size() + program->seatLines().size();
+    // The handlers themselves refuse, whatever the buttons' state: a question or an editor
+    // that shows up anyway is answered No or cancelled, and counted.
+    volatile LONG shown = 0;
+    guitest::ScriptThread watch([&] {
+        const ULONGLONG end = GetTickCount64() + 1500;
+        while (GetTickCount64() < end) {
+            if (guitest::answerMessageBox(IDNO, 50).found) {
+                InterlockedIncrement(&shown);
+            }
+            for (const wchar_t* caption : {L"Edit Input Profile", L"Edit Morva Profile"}) {
+                if (HWND editor = guitest::waitForWindow(caption, 50)) {
+                    InterlockedIncrement(&shown);
+                    guitest::postClick(editor, IDCANCEL);
+                    guitest::waitForWindowGone(editor);
+                }
+            }
+        }
+    });
+    program->dialog().OnButtonSourceProfileDelete();
+    program->dialog().OnButtonMorvaProfileDelete();
+    program->dialog().OnButtonSourceProfileEdit();
+    program->dialog().OnButtonMorvaProfileEdit();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return watch.finished(); }));
+    EXPECT_EQ(0, shown);
+    EXPECT_EQ(lines, program->sourceLines().size() + program->seatLines().size());
+    EXPECT_TRUE(isFile(GUI::getSourceProfilePath(L"F1 2010-19", true)));
+    EXPECT_TRUE(isFile(GUI::getMorvaProfilePath(L"Normal", true)));
+}
+
+}  // namespace
