@@ -76,7 +76,7 @@ TEST(AdvancedDialog, OpensWithTheGainsOnTheirSlidersAndTheMultipliersInTheirEdit
     std::map<int, std::wstring> multipliers;
     std::map<int, UINT> tips;
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         for (int axis = 0; axis < axes; ++axis) {
             positions[axis] = trackbarPosition(dialog, EditSourceProfileAdvancedDialog::sliderIds[axis][0]);
             labels[axis] = itemText(dialog, EditSourceProfileAdvancedDialog::gainLabelIds[axis][0]);
@@ -142,7 +142,7 @@ TEST(AdvancedDialog, SlidersAndMultipliersAsTheUserSetsThem) {
     std::unique_ptr<EditSourceProfileAdvancedDialog> advanced(openOn(values));
     std::wstring label;
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         guitest::moveTrackbar(GetDlgItem(dialog, IDC_ADVANCED_LONGITUDINAL_SLIDER_3), 100, true);
         label = itemText(dialog, IDC_ADVANCED_LONGITUDINAL_GAIN_3);
         guitest::typeInto(dialog, GetDlgItem(dialog, IDC_ADVANCED_DOWN), L"3.5");
@@ -184,7 +184,7 @@ TEST(AdvancedDialog, ResetAndTheCopyArrows) {
         std::unique_ptr<EditSourceProfileAdvancedDialog> advanced(openOn(values));
         std::array<std::wstring, bands> labels[axes];
         guitest::ScriptThread script([&] {
-            const HWND dialog = guitest::waitForWindow(caption);
+            const HWND dialog = guitest::needWindow(caption);
             if (c.delta == 0) {
                 guitest::clickButton(dialog, c.control);
             } else {
@@ -218,9 +218,9 @@ TEST(AdvancedDialog, QuickFillFillsOneEqualizerAndItsCancelChangesNothing) {
     std::array<std::wstring, bands> untouched;
     std::map<int, UINT> tips;
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         guitest::postClick(dialog, IDC_ADVANCED_LONGITUDINAL_QUICK_FILL);
-        HWND fill = guitest::waitForWindow(quickFillCaption);
+        HWND fill = guitest::needWindow(quickFillCaption);
         int i = 0;
         for (int id : {IDC_QUICK_FILL_LEFT_SLOPE, IDC_QUICK_FILL_LEFT_FREQUENCY, IDC_QUICK_FILL_RIGHT_SLOPE,
                        IDC_QUICK_FILL_RIGHT_FREQUENCY}) {
@@ -233,7 +233,7 @@ TEST(AdvancedDialog, QuickFillFillsOneEqualizerAndItsCancelChangesNothing) {
         filled = gainLabels(dialog, 1);
 
         guitest::postClick(dialog, IDC_ADVANCED_VERTICAL_QUICK_FILL);
-        fill = guitest::waitForWindow(quickFillCaption);
+        fill = guitest::needWindow(quickFillCaption);
         guitest::typeInto(fill, GetDlgItem(fill, IDC_QUICK_FILL_RIGHT_SLOPE), L"2");
         guitest::focusControl(fill, GetDlgItem(fill, IDC_QUICK_FILL_LEFT_SLOPE));
         guitest::clickButton(fill, IDCANCEL);
@@ -288,7 +288,7 @@ TEST(QuickFillDialog, EnterInAnEditTakesItsTypedValue) {
         ClosingQuickFill fill;
         std::map<int, UINT> tips;
         guitest::ScriptThread script([&] {
-            const HWND dialog = guitest::waitForWindow(quickFillCaption);
+            const HWND dialog = guitest::needWindow(quickFillCaption);
             tips = editortest::registeredTips(fill.getToolTipWindow());
             const HWND edit = GetDlgItem(dialog, c.edit);
             guitest::typeInto(dialog, edit, c.typed);

@@ -33,7 +33,7 @@ TEST(SeatEditor, OpeningShowsTheTrackbarValuesAndAnUntouchedEditorIsUnmodified) 
     std::wstring percents[EditMorvaProfileDialog::gainCount];
     std::map<int, UINT> tips;
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         title = guitest::windowText(dialog);
         name = itemText(dialog, IDC_MORVA_EDITOR_NAME);
         description = itemText(dialog, IDC_MORVA_EDITOR_DESCRIPTION);
@@ -102,7 +102,7 @@ TEST(SeatEditor, TrackbarsSetTheGainsAndTheirPercentLabels) {
         EditMorvaProfileDialog editor(L"Mine", profileWith(1.0f, 1.0f));
         std::wstring percent;
         guitest::ScriptThread script([&] {
-            const HWND dialog = guitest::waitForWindow(caption);
+            const HWND dialog = guitest::needWindow(caption);
             guitest::moveTrackbar(GetDlgItem(dialog, c.trackbar), c.position);
             for (int i = 0; i < EditMorvaProfileDialog::gainCount; ++i) {
                 if (EditMorvaProfileDialog::trackbarIds[i] == c.trackbar) {
@@ -124,7 +124,7 @@ TEST(SeatEditor, TrackbarsSetTheGainsAndTheirPercentLabels) {
 TEST(SeatEditor, NameAndDescriptionAsTypedAndCancel) {
     EditMorvaProfileDialog editor(L"Mine", profileWith(1.0f, 1.0f));
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         guitest::typeInto(dialog, GetDlgItem(dialog, IDC_MORVA_EDITOR_NAME), L"Yours");
         guitest::typeInto(dialog, GetDlgItem(dialog, IDC_MORVA_EDITOR_DESCRIPTION), L"Short races");
         guitest::clickButton(dialog, IDOK);
@@ -139,7 +139,7 @@ TEST(SeatEditor, NameAndDescriptionAsTypedAndCancel) {
 
     EditMorvaProfileDialog cancelled(L"Mine", profileWith(1.0f, 1.0f));
     guitest::ScriptThread cancel([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         guitest::moveTrackbar(GetDlgItem(dialog, IDC_MORVA_EDITOR_OVERALL), 3);
         guitest::clickButton(dialog, IDCANCEL);
     });
@@ -152,7 +152,7 @@ TEST(SeatEditor, ANameThatIsNoFileNameIsRefused) {
     guitest::MessageBoxAnswer refused;
     bool stayedOpen = false;
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         guitest::typeInto(dialog, GetDlgItem(dialog, IDC_MORVA_EDITOR_NAME), L"Why?");
         guitest::postClick(dialog, IDOK);
         refused = guitest::answerMessageBox(IDOK);
@@ -187,7 +187,7 @@ TEST(SeatEditor, ARenameOntoAnExistingUserProfileAsks) {
         guitest::MessageBoxAnswer no;
         guitest::MessageBoxAnswer yes;
         guitest::ScriptThread script([&] {
-            const HWND dialog = guitest::waitForWindow(caption);
+            const HWND dialog = guitest::needWindow(caption);
             guitest::typeInto(dialog, GetDlgItem(dialog, IDC_MORVA_EDITOR_NAME), c.newName);
             if (c.asks) {
                 guitest::postClick(dialog, IDOK);

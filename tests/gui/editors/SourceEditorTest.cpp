@@ -80,7 +80,7 @@ TEST(SourceEditor, OpensOnTheProfileAndAnUntouchedEditorIsUnmodified) {
     bool moreVisible = true, moreEnabled = true, addressEnabled = false, portEnabled = false;
     std::map<int, UINT> tips;
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         name = itemText(dialog, IDC_SOURCE_EDITOR_NAME);
         description = itemText(dialog, IDC_SOURCE_EDITOR_DESCRIPTION);
         const HWND combo = item(dialog, IDC_SOURCE_EDITOR_SOURCE);
@@ -208,7 +208,7 @@ TEST(SourceEditor, EnablingFollowsTheSourceAndTheCheckBoxes) {
         state.effectsMoreVisible = IsWindowVisible(item(dialog, effects.more)) != FALSE;
     };
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         const HWND combo = item(dialog, IDC_SOURCE_EDITOR_SOURCE);
         guitest::selectComboLine(combo, lineOfSource(combo, 2));  // Race07: no network address
         setCheck(dialog, IDC_SOURCE_EDITOR_HANDLING_ENABLED, false);
@@ -253,7 +253,7 @@ TEST(SourceEditor, EnablingFollowsTheSourceAndTheCheckBoxes) {
 TEST(SourceEditor, TypedValuesAddressAndDescription) {
     EditSourceProfileDialog editor(L"Race", raceProfile());
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_TRAJECTORY_MULTIPLIER), L"2.5");
         guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_EFFECTS_SENSITIVITY), L"150");
         guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_PORT), L"30000");
@@ -299,7 +299,7 @@ TEST(SourceEditor, EnterInANumericEditGivesWhatAClickOnOkGives) {
         for (bool enter : {true, false}) {
             EditSourceProfileDialog editor(L"Race", raceProfile());
             guitest::ScriptThread script([&] {
-                const HWND dialog = guitest::waitForWindow(caption);
+                const HWND dialog = guitest::needWindow(caption);
                 const HWND edit = item(dialog, c.edit);
                 guitest::typeInto(dialog, edit, c.typed);
                 if (enter) {
@@ -335,7 +335,7 @@ TEST(SourceEditor, NamesThatAreNoFileNamesAndRenamesOntoAUserProfile) {
     EditSourceProfileDialog editor(L"Race", raceProfile());
     guitest::MessageBoxAnswer refused, no, yes;
     guitest::ScriptThread script([&] {
-        const HWND dialog = guitest::waitForWindow(caption);
+        const HWND dialog = guitest::needWindow(caption);
         guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_NAME), L"x:y");
         guitest::postClick(dialog, IDOK);
         refused = guitest::answerMessageBox(IDOK);
@@ -372,10 +372,9 @@ TEST(SourceEditor, MoreOpensTheAdvancedDialogOfItsGroup) {
         const SourceProfile_1 profile = raceProfile();
         EditSourceProfileDialog editor(L"Race", profile);
         guitest::ScriptThread script([&] {
-            const HWND dialog = guitest::waitForWindow(caption);
+            const HWND dialog = guitest::needWindow(caption);
             guitest::postClick(dialog, c.more);
-            const HWND advanced =
-                guitest::waitForWindow(std::wstring(L"Amplitude and Frequency Adjustments ") + c.title);
+            const HWND advanced = guitest::needWindow(std::wstring(L"Amplitude and Frequency Adjustments ") + c.title);
             if (c.confirm) {
                 guitest::moveTrackbar(item(advanced, IDC_ADVANCED_LATERAL_SLIDER_0), 100, true);
                 const HWND up = item(advanced, IDC_ADVANCED_UP);

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <gtest/gtest.h>
 
 #include "core/win32/kit/CWnd.h"
 
@@ -226,6 +227,29 @@ bool waitForWindowGone(HWND window, DWORD timeoutMs) {
         ::Sleep(20);
     }
     return true;
+}
+
+bool cancelOpenWindows(DWORD timeoutMs) {
+    // The dialog that takes input is the enabled one: a modal dialog disables its owner.
+    const auto isOpenDialog = [](HWND window) { return className(window) == L"#32770" && ::IsWindowEnabled(window); };
+    ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (HWND dialog = findTopLevel(isOpenDialog)) {
+        if (::GetTickCount64() >= end) {
+            return false;
+        }
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        waitForWindowGone(dialog, 500);
+    }
+    return true;
+}
+
+HWND needWindow(const std::wstring& caption, DWORD timeoutMs) {
+    const HWND window = waitForWindow(caption, timeoutMs);
+    if (window == nullptr) {
+        ADD_FAILURE() << "no window \"" << std::string(caption.begin(), caption.end()) << "\" showed up";
+        cancelOpenWindows();
+    }
+    return window;
 }
 
 MessageBoxAnswer answerMessageBox(int button, DWORD timeoutMs) {

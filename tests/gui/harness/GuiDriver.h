@@ -37,6 +37,13 @@ bool settle(DWORD timeoutMs = 5000);
 HWND waitForWindow(const std::wstring& caption, DWORD timeoutMs = 5000);
 // Waits until window is gone.
 bool waitForWindowGone(HWND window, DWORD timeoutMs = 5000);
+// Cancels the dialogs of this process that show, the one taking input first, until none is left or
+// timeoutMs passes: a script that misses a window ends the modal dialogs instead of leaving
+// the test waiting on them.
+bool cancelOpenWindows(DWORD timeoutMs = 5000);
+// A window that a script needs: when it does not show, the test fails and the open dialogs
+// are cancelled (cancelOpenWindows); the script then finds null.
+HWND needWindow(const std::wstring& caption, DWORD timeoutMs = 10000);
 
 struct MessageBoxAnswer {
     bool found = false;

@@ -138,14 +138,14 @@ protected:
     // Edits the selected source profile: the script works the open editor and closes it.
     void editSource(const std::function<void(HWND editor)>& work) {
         pressWith(GUI::MainDialog::sourceEditButton, [&] {
-            const HWND editor = guitest::waitForWindow(L"Edit Input Profile");
+            const HWND editor = guitest::needWindow(L"Edit Input Profile");
             ASSERT_NE(nullptr, editor);
             work(editor);
         });
     }
     void editSeat(const std::function<void(HWND editor)>& work) {
         pressWith(GUI::MainDialog::seatEditButton, [&] {
-            const HWND editor = guitest::waitForWindow(L"Edit Morva Profile");
+            const HWND editor = guitest::needWindow(L"Edit Morva Profile");
             ASSERT_NE(nullptr, editor);
             work(editor);
         });

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "core/util/StringConversion.h"
+#include "engine/profile/MorvaProfile_2.h"
+#include "engine/profile/SourceProfile_1.h"
+#include "gui/editors/EditMorvaProfileDialog.h"
+#include "gui/editors/EditSourceProfileDialog.h"
+#include "gui/profiles/ProfileFolders.h"
 #include "resources/manager/ResourceIds.h"
 #include "tests/engine/firmware/RomBuilder.h"
 #include "tests/engine/seat/EmulatedSeat.h"
@@ -85,6 +90,56 @@ TEST(MainProgramScreenshots, FirmwareUpdate) {
     script.join();
     EXPECT_TRUE(saved);
     seat.uninstall();
+}
+
+// Pictures of the two profile editors on shipped profiles, of the advanced dialog with a
+// quick fill applied to its lateral equalizer, and of the quick fill, for the README.
+TEST(MainProgramScreenshots, ProfileEditors) {
+    guitest::GdiPlusSession gdiplus;
+    const std::wstring folder = guitest::screenshotFolder();
+    Source::Profile::SourceProfile_1 source;
+    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(GUI::getSourceProfilePath(L"F1 2010-19", true), source));
+    GUI::EditSourceProfileDialog sourceEditor(L"F1 2010-19", source);
+    guitest::ScriptThread sourceScript([&] {
+        const HWND editor = guitest::needWindow(L"Edit Input Profile");
+        if (editor == nullptr) {
+            return;
+        }
+        EXPECT_TRUE(guitest::saveWindowPng(editor, folder + L"source-profile-editor.png"));
+        guitest::postClick(editor, IDC_SOURCE_EDITOR_TRAJECTORY_MORE);
+        const HWND advanced = guitest::needWindow(L"Amplitude and Frequency Adjustments Translations");
+        if (advanced == nullptr) {
+            return;
+        }
+        guitest::postClick(advanced, IDC_ADVANCED_LATERAL_QUICK_FILL);
+        const HWND fill = guitest::needWindow(L"Equalizer Quick Fill");
+        if (fill == nullptr) {
+            return;
+        }
+        guitest::typeInto(fill, GetDlgItem(fill, IDC_QUICK_FILL_LEFT_SLOPE), L"1");
+        guitest::focusControl(fill, GetDlgItem(fill, IDOK));
+        EXPECT_TRUE(guitest::saveWindowPng(fill, folder + L"equalizer-quick-fill.png"));
+        guitest::clickButton(fill, IDOK);
+        guitest::waitForWindowGone(fill);
+        EXPECT_TRUE(guitest::saveWindowPng(advanced, folder + L"advanced-dialog.png"));
+        guitest::clickButton(advanced, IDCANCEL);
+        guitest::waitForWindowGone(advanced);
+        guitest::clickButton(editor, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sourceEditor.DoModal());
+    sourceScript.join();
+
+    Morva::Profile::MorvaProfile_2 seat;
+    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(GUI::getMorvaProfilePath(L"Normal", true), seat));
+    GUI::EditMorvaProfileDialog seatEditor(L"Normal", seat);
+    guitest::ScriptThread seatScript([&] {
+        if (const HWND editor = guitest::needWindow(L"Edit Morva Profile")) {
+            EXPECT_TRUE(guitest::saveWindowPng(editor, folder + L"seat-profile-editor.png"));
+            guitest::clickButton(editor, IDCANCEL);
+        }
+    });
+    EXPECT_EQ(IDCANCEL, seatEditor.DoModal());
+    seatScript.join();
 }
 
 }  // namespace
