@@ -4,10 +4,8 @@
 
 #include "core/util/FilePath.h"
 #include "core/util/FileUtil.h"
-#include "gui/editors/DialogTips.h"
 #include "gui/editors/EditorText.h"
 #include "gui/editors/SeatGainScale.h"
-#include "gui/main/DialogIcons.h"
 #include "gui/profiles/ProfileFolders.h"
 #include "gui/profiles/ProfileNames.h"
 
@@ -59,22 +57,21 @@ const int EditMorvaProfileDialog::percentIds[gainCount] = {
     IDC_MORVA_EDITOR_SENSITIVITY_PERCENT, IDC_MORVA_EDITOR_OVERALL_PERCENT, IDC_MORVA_EDITOR_SHORT_PERCENT,
     IDC_MORVA_EDITOR_LONG_PERCENT, IDC_MORVA_EDITOR_HOLDING_PERCENT};
 
+const std::vector<DialogTip>& EditMorvaProfileDialog::toolTips() {
+    return tips;
+}
+
 EditMorvaProfileDialog::EditMorvaProfileDialog(const std::wstring& name, const MorvaProfile_2& profile, HWND parent)
-    : CDialog(resourceId),
+    : EditorDialog(resourceId, parent),
       originalName(name),
       name(name),
       nameEdit(nullptr),
       descriptionEdit(nullptr),
-      updating(false),
-      owner(parent) {
+      updating(false) {
     Morva::Profile::copyMorvaProfile(profile, originalProfile);
     Morva::Profile::copyMorvaProfile(profile, this->profile);
     INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
-}
-
-INT_PTR EditMorvaProfileDialog::DoModal(HWND parent) {
-    return CDialog::DoModal(parent != nullptr ? parent : owner);
 }
 
 void EditMorvaProfileDialog::getProfile(MorvaProfile_2& out) const {
@@ -86,7 +83,7 @@ bool EditMorvaProfileDialog::isModified() const {
 }
 
 BOOL EditMorvaProfileDialog::OnInitDialog() {
-    setDialogIcons(GetHwnd(), IDI_MORVA);
+    setIcons();
     nameEdit = GetDlgItem(IDC_MORVA_EDITOR_NAME);
     descriptionEdit = GetDlgItem(IDC_MORVA_EDITOR_DESCRIPTION);
     SendMessageW(nameEdit, EM_LIMITTEXT, editorTextLimit, 0);
@@ -99,7 +96,7 @@ BOOL EditMorvaProfileDialog::OnInitDialog() {
     // opening and closing without a change leaves the profile unmodified.
     readControls();
     Morva::Profile::copyMorvaProfile(profile, originalProfile);
-    addDialogTips(toolTip, GetHwnd(), tips);
+    addTips(toolTips());
     return TRUE;
 }
 
@@ -146,19 +143,14 @@ BOOL EditMorvaProfileDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
 
 void EditMorvaProfileDialog::OnOK() {
     if (core::util::checkFileName((name + L".mpr").c_str()) != 0) {
-        MessageBoxW(GetHwnd(), L"Only valid file names are supported", L"", MB_ICONERROR);
+        messageBox(L"Only valid file names are supported", MB_ICONERROR);
         return;
     }
     if (compareNoCase(name, originalName) != 0 && core::util::FilePath(getMorvaProfilePath(name, false)).exists() &&
-        MessageBoxW(GetHwnd(), L"Profile renamed. This name already exists. Overwrite?", L"",
-                    MB_ICONQUESTION | MB_YESNO) != IDYES) {
+        messageBox(L"Profile renamed. This name already exists. Overwrite?", MB_ICONQUESTION | MB_YESNO) != IDYES) {
         return;
     }
     EndDialog(IDOK);
-}
-
-void EditMorvaProfileDialog::OnCancel() {
-    EndDialog(IDCANCEL);
 }
 
 }  // namespace GUI

@@ -4,10 +4,8 @@
 
 #include <vector>
 
-#include "gui/editors/DialogTips.h"
 #include "gui/editors/EqualizerQuickFillDialog.h"
 #include "gui/editors/FocusedNumericEdit.h"
-#include "gui/main/DialogIcons.h"
 
 namespace GUI {
 
@@ -97,17 +95,21 @@ const int EditSourceProfileAdvancedDialog::resetIds[axisCount] = {
 const int EditSourceProfileAdvancedDialog::multiplierIds[2 * axisCount] = {
     IDC_ADVANCED_RIGHT, IDC_ADVANCED_FRONT, IDC_ADVANCED_UP, IDC_ADVANCED_LEFT, IDC_ADVANCED_BACK, IDC_ADVANCED_DOWN};
 
+const std::vector<DialogTip>& EditSourceProfileAdvancedDialog::toolTips() {
+    static const std::vector<DialogTip> tips = advancedTips();
+    return tips;
+}
+
 EditSourceProfileAdvancedDialog::EditSourceProfileAdvancedDialog(float sampleRate, float spacing,
                                                                  const std::wstring& groupName,
                                                                  const float gainValues[gainCount],
                                                                  const float positiveValues[axisCount],
                                                                  const float negativeValues[axisCount], HWND parent)
-    : CDialog(resourceId),
+    : EditorDialog(resourceId, parent),
       sampleRate(sampleRate),
       spacing(spacing),
       groupName(groupName),
-      updating(false),
-      owner(parent) {
+      updating(false) {
     for (int i = 0; i < gainCount; ++i) {
         gains[i] = gainValues[i];
     }
@@ -119,13 +121,9 @@ EditSourceProfileAdvancedDialog::EditSourceProfileAdvancedDialog(float sampleRat
     InitCommonControlsEx(&classes);
 }
 
-INT_PTR EditSourceProfileAdvancedDialog::DoModal(HWND parent) {
-    return CDialog::DoModal(parent != nullptr ? parent : owner);
-}
-
 BOOL EditSourceProfileAdvancedDialog::OnInitDialog() {
     updating = true;
-    setDialogIcons(GetHwnd(), IDI_MORVA);
+    setIcons();
     SetWindowTextW(GetHwnd(), (GetText() + L" " + groupName).c_str());
 
     for (int i = 0; i < 2 * axisCount; ++i) {
@@ -151,7 +149,7 @@ BOOL EditSourceProfileAdvancedDialog::OnInitDialog() {
     updating = false;
     // Each gain comes back rounded to a slider step.
     readControls();
-    addDialogTips(toolTip, GetHwnd(), advancedTips());
+    addTips(toolTips());
     return TRUE;
 }
 
@@ -287,10 +285,6 @@ void EditSourceProfileAdvancedDialog::OnOK() {
         readControls();
     }
     EndDialog(IDOK);
-}
-
-void EditSourceProfileAdvancedDialog::OnCancel() {
-    EndDialog(IDCANCEL);
 }
 
 }  // namespace GUI

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "core/win32/NumericEdit.h"
-#include "core/win32/ToolTip.h"
-#include "core/win32/kit/CDialog.h"
+#include "gui/editors/EditorDialog.h"
 #include "gui/editors/EqualizerScale.h"
 #include "resources/manager/ResourceIds.h"
 
@@ -15,7 +15,7 @@ namespace GUI {
 // The modal fine-tuning dialog of one motion group: six direction multipliers and one
 // 7-band equalizer per axis (x lateral, y longitudinal, z vertical) on vertical sliders. It
 // works on its own copy of the values; after OK the caller takes them back.
-class EditSourceProfileAdvancedDialog : public Win32xx::CDialog {
+class EditSourceProfileAdvancedDialog : public EditorDialog {
 public:
     static constexpr UINT resourceId = IDD_SOURCE_PROFILE_ADVANCED;
     static constexpr int axisCount = 3;
@@ -37,19 +37,17 @@ public:
     EditSourceProfileAdvancedDialog(float sampleRate, float spacing, const std::wstring& groupName,
                                     const float gains[gainCount], const float positive[axisCount],
                                     const float negative[axisCount], HWND parent = nullptr);
-
-    INT_PTR DoModal(HWND parent = nullptr) override;
+    // The controls and their balloon tips.
+    static const std::vector<DialogTip>& toolTips();
 
     float getGain(int band, int axis) const { return gains[band * axisCount + axis]; }
     const float* getGains() const { return gains; }
     const float* getPositive() const { return positive; }
     const float* getNegative() const { return negative; }
-    HWND getToolTipWindow() const { return toolTip.GetHwnd(); }
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnNotify(WPARAM wParam, LPARAM lParam) override;
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -72,8 +70,6 @@ private:
     std::wstring groupName;
     core::win32::NumericEdit multiplierEdits[2 * axisCount];
     bool updating;
-    core::win32::ToolTip toolTip;
-    HWND owner;
 };
 
 }  // namespace GUI

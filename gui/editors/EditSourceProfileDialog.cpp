@@ -6,11 +6,9 @@
 
 #include "core/util/FilePath.h"
 #include "core/util/FileUtil.h"
-#include "gui/editors/DialogTips.h"
 #include "gui/editors/EditSourceProfileAdvancedDialog.h"
 #include "gui/editors/EditorText.h"
 #include "gui/editors/FocusedNumericEdit.h"
-#include "gui/main/DialogIcons.h"
 #include "gui/profiles/ProfileFolders.h"
 #include "gui/profiles/ProfileNames.h"
 #include "sources/factory/SourceIds.h"
@@ -107,8 +105,12 @@ const EditSourceProfileDialog::GroupControls EditSourceProfileDialog::groupContr
      IDC_SOURCE_EDITOR_EFFECTS_MORE},
 };
 
+const std::vector<DialogTip>& EditSourceProfileDialog::toolTips() {
+    return tips;
+}
+
 EditSourceProfileDialog::EditSourceProfileDialog(const std::wstring& name, const SourceProfile_1& profile, HWND parent)
-    : CDialog(resourceId),
+    : EditorDialog(resourceId, parent),
       originalName(name),
       name(name),
       nameEdit(nullptr),
@@ -116,16 +118,11 @@ EditSourceProfileDialog::EditSourceProfileDialog(const std::wstring& name, const
       sourceList(nullptr),
       addressControl(nullptr),
       updating(false),
-      advancedOpen(false),
-      owner(parent) {
+      advancedOpen(false) {
     Source::Profile::copySourceProfile(profile, originalProfile);
     Source::Profile::copySourceProfile(profile, this->profile);
     INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&classes);
-}
-
-INT_PTR EditSourceProfileDialog::DoModal(HWND parent) {
-    return CDialog::DoModal(parent != nullptr ? parent : owner);
 }
 
 void EditSourceProfileDialog::getProfile(SourceProfile_1& out) const {
@@ -139,7 +136,7 @@ bool EditSourceProfileDialog::isModified() const {
 BOOL EditSourceProfileDialog::OnInitDialog() {
     // Setting up the controls raises their notifications: none may read them yet.
     updating = true;
-    setDialogIcons(GetHwnd(), IDI_MORVA);
+    setIcons();
     const HWND effectsMore = GetDlgItem(IDC_SOURCE_EDITOR_EFFECTS_MORE);
     EnableWindow(effectsMore, FALSE);
     ShowWindow(effectsMore, SW_HIDE);
@@ -162,7 +159,7 @@ BOOL EditSourceProfileDialog::OnInitDialog() {
     SendMessageW(portEdit.GetHwnd(), EM_LIMITTEXT, portDigits, 0);
 
     fillSourceList();
-    addDialogTips(toolTip, GetHwnd(), tips);
+    addTips(toolTips());
 
     fillControls();
     updateEnabling();
@@ -348,23 +345,18 @@ void EditSourceProfileDialog::OnOK() {
         updateEnabling();
     }
     if (core::util::checkFileName((name + L".spr").c_str()) != 0) {
-        MessageBoxW(GetHwnd(), L"Only valid file names supported", L"", MB_ICONERROR);
+        messageBox(L"Only valid file names supported", MB_ICONERROR);
         return;
     }
     if (portEdit.value > portMaximum) {
-        MessageBoxW(GetHwnd(), L"Port has to be between 0 and 65535.", L"", MB_ICONERROR);
+        messageBox(L"Port has to be between 0 and 65535.", MB_ICONERROR);
         return;
     }
     if (compareNoCase(name, originalName) != 0 && core::util::FilePath(getSourceProfilePath(name, false)).exists() &&
-        MessageBoxW(GetHwnd(), L"Profile renamed. This name already exists. Overwrite?", L"",
-                    MB_ICONQUESTION | MB_YESNO) != IDYES) {
+        messageBox(L"Profile renamed. This name already exists. Overwrite?", MB_ICONQUESTION | MB_YESNO) != IDYES) {
         return;
     }
     EndDialog(IDOK);
-}
-
-void EditSourceProfileDialog::OnCancel() {
-    EndDialog(IDCANCEL);
 }
 
 }  // namespace GUI

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "core/win32/NumericEdit.h"
-#include "core/win32/ToolTip.h"
-#include "core/win32/kit/CDialog.h"
 #include "engine/profile/SourceProfile_1.h"
+#include "gui/editors/EditorDialog.h"
 #include "resources/manager/ResourceIds.h"
 
 namespace GUI {
@@ -16,7 +16,7 @@ namespace GUI {
 // address and port, and per force group its check box, multiplier and sensitivity, with
 // "More..." opening the advanced dialog of the first three groups. The caller decides after
 // OK whether to save (isModified), and takes the name and the profile back.
-class EditSourceProfileDialog : public Win32xx::CDialog {
+class EditSourceProfileDialog : public EditorDialog {
 public:
     static constexpr UINT resourceId = IDD_SOURCE_PROFILE_EDITOR;
     // Trajectory, Handling, Attitude, Effects.
@@ -34,19 +34,17 @@ public:
 
     EditSourceProfileDialog(const std::wstring& name, const Source::Profile::SourceProfile_1& profile,
                             HWND parent = nullptr);
-
-    INT_PTR DoModal(HWND parent = nullptr) override;
+    // The controls and their balloon tips.
+    static const std::vector<DialogTip>& toolTips();
 
     const std::wstring& getName() const { return name; }
     void getProfile(Source::Profile::SourceProfile_1& out) const;
     // The edited profile or name (letter case counting) differs from what the dialog opened with.
     bool isModified() const;
-    HWND getToolTipWindow() const { return toolTip.GetHwnd(); }
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnNotify(WPARAM wParam, LPARAM lParam) override;
 
@@ -71,8 +69,6 @@ private:
     core::win32::NumericEdit portEdit;
     bool updating;
     bool advancedOpen;
-    core::win32::ToolTip toolTip;
-    HWND owner;
 };
 
 }  // namespace GUI

@@ -1,8 +1,6 @@
 #include "gui/editors/EqualizerQuickFillDialog.h"
 
-#include "gui/editors/DialogTips.h"
 #include "gui/editors/FocusedNumericEdit.h"
-#include "gui/main/DialogIcons.h"
 
 namespace GUI {
 
@@ -26,16 +24,16 @@ const std::vector<DialogTip> tips = {
 
 }  // namespace
 
-EqualizerQuickFillDialog::EqualizerQuickFillDialog(HWND parent)
-    : CDialog(resourceId), initialising(false), owner(parent) {}
-
-INT_PTR EqualizerQuickFillDialog::DoModal(HWND parent) {
-    return CDialog::DoModal(parent != nullptr ? parent : owner);
+const std::vector<DialogTip>& EqualizerQuickFillDialog::toolTips() {
+    return tips;
 }
+
+EqualizerQuickFillDialog::EqualizerQuickFillDialog(HWND parent)
+    : EditorDialog(resourceId, parent), initialising(false) {}
 
 BOOL EqualizerQuickFillDialog::OnInitDialog() {
     initialising = true;
-    setDialogIcons(GetHwnd(), IDI_MORVA);
+    setIcons();
     leftSlopeEdit.AttachDlgItem(IDC_QUICK_FILL_LEFT_SLOPE, GetHwnd());
     leftEndEdit.AttachDlgItem(IDC_QUICK_FILL_LEFT_FREQUENCY, GetHwnd());
     rightSlopeEdit.AttachDlgItem(IDC_QUICK_FILL_RIGHT_SLOPE, GetHwnd());
@@ -48,7 +46,7 @@ BOOL EqualizerQuickFillDialog::OnInitDialog() {
     leftEndEdit.setValue(fill.leftEnd);
     rightSlopeEdit.setValue(fill.rightSlope);
     rightStartEdit.setValue(fill.rightStart);
-    addDialogTips(toolTip, GetHwnd(), tips);
+    addTips(toolTips());
     initialising = false;
     return TRUE;
 }
@@ -76,10 +74,6 @@ void EqualizerQuickFillDialog::OnOK() {
         readEdits();
     }
     EndDialog(IDOK);
-}
-
-void EqualizerQuickFillDialog::OnCancel() {
-    EndDialog(IDCANCEL);
 }
 
 }  // namespace GUI

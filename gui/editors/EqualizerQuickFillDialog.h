@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "core/win32/NumericEdit.h"
-#include "core/win32/ToolTip.h"
-#include "core/win32/kit/CDialog.h"
+#include "gui/editors/EditorDialog.h"
 #include "gui/editors/EqualizerQuickFill.h"
 #include "resources/manager/ResourceIds.h"
 
@@ -12,22 +13,20 @@ namespace GUI {
 
 // The small modal dialog that fills one equalizer from two ramps. Every opening starts
 // from the default ramps (both slopes 0: every gain 1).
-class EqualizerQuickFillDialog : public Win32xx::CDialog {
+class EqualizerQuickFillDialog : public EditorDialog {
 public:
     static constexpr UINT resourceId = IDD_EQUALIZER_QUICK_FILL;
 
     explicit EqualizerQuickFillDialog(HWND parent = nullptr);
-
-    INT_PTR DoModal(HWND parent = nullptr) override;
+    // The controls and their balloon tips.
+    static const std::vector<DialogTip>& toolTips();
 
     // The ramps as edited.
     const EqualizerQuickFill& getFill() const { return fill; }
-    HWND getToolTipWindow() const { return toolTip.GetHwnd(); }
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -39,8 +38,6 @@ private:
     core::win32::NumericEdit rightStartEdit;
     core::win32::NumericEdit rightSlopeEdit;
     bool initialising;
-    core::win32::ToolTip toolTip;
-    HWND owner;
 };
 
 }  // namespace GUI

@@ -120,6 +120,7 @@ TEST(AdvancedDialog, OpensWithTheGainsOnTheirSlidersAndTheMultipliersInTheirEdit
         EXPECT_FLOAT_EQ(values.negative[axis], advanced->getNegative()[axis]);
     }
 
+    editortest::expectTips(EditSourceProfileAdvancedDialog::toolTips(), tips);
     EXPECT_EQ(IDS_TIP_ADVANCED_LEFT, tips[IDC_ADVANCED_LEFT]);
     EXPECT_EQ(IDS_TIP_ADVANCED_LEFT, tips[IDC_ADVANCED_LEFT_LABEL]);
     EXPECT_EQ(IDS_TIP_ADVANCED_BACK, tips[IDC_ADVANCED_BACK]);
@@ -299,17 +300,9 @@ TEST(QuickFillDialog, EnterInAnEditTakesItsTypedValue) {
         // OK itself decides on the typed value, not only the edit's kill-focus afterwards.
         EXPECT_FLOAT_EQ(c.value, fill.atClose.*c.field) << c.typed;
         EXPECT_FLOAT_EQ(c.value, fill.getFill().*c.field) << c.typed;
-        const std::map<int, UINT> expectedTips = {
-            {IDC_QUICK_FILL_LEFT_SLOPE, IDS_TIP_QUICK_FILL_LEFT_SLOPE},
-            {IDC_QUICK_FILL_LEFT_SLOPE_LABEL, IDS_TIP_QUICK_FILL_LEFT_SLOPE},
-            {IDC_QUICK_FILL_LEFT_FREQUENCY, IDS_TIP_QUICK_FILL_LEFT_FREQUENCY},
-            {IDC_QUICK_FILL_LEFT_FREQUENCY_LABEL, IDS_TIP_QUICK_FILL_LEFT_FREQUENCY},
-            {IDC_QUICK_FILL_RIGHT_SLOPE, IDS_TIP_QUICK_FILL_RIGHT_SLOPE},
-            {IDC_QUICK_FILL_RIGHT_SLOPE_LABEL, IDS_TIP_QUICK_FILL_RIGHT_SLOPE},
-            {IDC_QUICK_FILL_RIGHT_FREQUENCY, IDS_TIP_QUICK_FILL_RIGHT_FREQUENCY},
-            {IDC_QUICK_FILL_RIGHT_FREQUENCY_LABEL, IDS_TIP_QUICK_FILL_RIGHT_FREQUENCY},
-        };
-        EXPECT_EQ(expectedTips, tips);
+        editortest::expectTips(GUI::EqualizerQuickFillDialog::toolTips(), tips);
+        EXPECT_EQ(IDS_TIP_QUICK_FILL_RIGHT_FREQUENCY, tips[IDC_QUICK_FILL_RIGHT_FREQUENCY_LABEL]);
+        EXPECT_EQ(8u, tips.size());
     }
 }
 

@@ -7,6 +7,11 @@
 #include <map>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gui/editors/EditorDialog.h"
 #include "tests/gui/harness/GuiDriver.h"
 
 namespace editortest {
@@ -23,6 +28,20 @@ inline std::map<int, UINT> registeredTips(HWND toolTip) {
         }
     }
     return tips;
+}
+
+// Every control of the dialog's tip table holds its tip (so it is in the template), and no
+// other tip is registered.
+inline void expectTips(const std::vector<GUI::DialogTip>& table, const std::map<int, UINT>& registered) {
+    EXPECT_EQ(table.size(), registered.size());
+    for (const GUI::DialogTip& tip : table) {
+        const auto found = registered.find(tip.control);
+        if (found == registered.end()) {
+            ADD_FAILURE() << "no tip on control " << tip.control;
+        } else {
+            EXPECT_EQ(tip.text, found->second) << tip.control;
+        }
+    }
 }
 
 inline std::wstring itemText(HWND dialog, int id) {

@@ -16,6 +16,7 @@
 #include "gui/profiles/ProfileFolders.h"
 #include "gui/profiles/ProfileRegistry.h"
 #include "resources/manager/ResourceIds.h"
+#include "sources/factory/SourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
 #include "tests/support/CapturingLogger.h"
@@ -27,9 +28,8 @@ using maintest::Program;
 using Morva::Profile::MorvaProfile_2;
 using Source::Profile::SourceProfile_1;
 
-const DWORD f1 = 9;            // "F1 2010-19", with a predefined profile
-const DWORD f12020 = 25;       // "F1 2020-22"
-const DWORD liveForSpeed = 0;  // no predefined profile
+const DWORD f1 = 9;       // "F1 2010-19", with a predefined profile
+const DWORD f12020 = 25;  // "F1 2020-22"
 
 void storeText(const std::wstring& name, const std::wstring& text) {
     guitest::writeRegistryValue(HKEY_CURRENT_USER, GUI::profilesRegistryKey, name, REG_SZ, text.data(),
@@ -51,6 +51,24 @@ std::vector<std::wstring> folderEntries(const std::wstring& folder) {
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
+}
+
+// A source without a predefined profile, so that its list starts empty.
+DWORD sourceWithoutPredefinedProfile() {
+    std::set<int32_t> predefined;
+    const std::wstring folder = GUI::getDefaultSourceProfilesFolder();
+    for (const std::wstring& name : folderEntries(folder)) {
+        SourceProfile_1 profile;
+        if (Source::Profile::readSourceProfileFromFile(folder + name, profile)) {
+            predefined.insert(profile.simid);
+        }
+    }
+    for (int32_t id = 0; id < Source::sourceIdCount; ++id) {
+        if (predefined.count(id) == 0) {
+            return static_cast<DWORD>(id);
+        }
+    }
+    return 0;
 }
 
 bool isFile(const std::wstring& path) {
@@ -197,7 +215,7 @@ TEST_F(ProfileCommands, CopyTakesTheFirstFreeNameAndSelectsTheCopy) {
 TEST_F(ProfileCommands, CopyOfAnEmptyListAndCopiesThatCannotBeWritten) {
     ASSERT_TRUE(CreateDirectoryW(seatPath(L"Normal Copy").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW(sourcePath(L"F1 2010-19 Copy").c_str(), nullptr));
-    start(liveForSpeed);
+    start(sourceWithoutPredefinedProfile());
     ASSERT_EQ(L"", selectedSourceProfile());
 
     // An empty list copies the current profile under " Copy".
