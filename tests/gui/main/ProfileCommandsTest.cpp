@@ -246,10 +246,15 @@ TEST_F(ProfileCommands, CopyOfAnEmptyListAndCopiesThatCannotBeWritten) {
 TEST_F(ProfileCommands, EditUnderANewNameRenamesTheFile) {
     sourceProfile(L"Race", f1);
     start(f1, L"Race");
-    editSource([](HWND editor) {
+    bool busyWhileOpen = false;
+    editSource([&](HWND editor) {
+        // The keyboard shortcut does not start a run while the editor is open.
+        busyWhileOpen = program->dialog().isBusy();
         rename(editor, IDC_SOURCE_EDITOR_NAME, L"Rally");
         guitest::clickButton(editor, IDOK);
     });
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_FALSE(program->dialog().isBusy());
     EXPECT_EQ(L"Profile \"Race\" edited and renamed as \"Rally\"", lastSourceLine());
     EXPECT_FALSE(isFile(sourcePath(L"Race")));
     EXPECT_TRUE(isFile(sourcePath(L"Rally")));
