@@ -16,7 +16,6 @@
 #include "gui/profiles/ProfileFolders.h"
 #include "gui/profiles/ProfileRegistry.h"
 #include "resources/manager/ResourceIds.h"
-#include "sources/factory/SourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
 #include "tests/support/CapturingLogger.h"
@@ -51,24 +50,6 @@ std::vector<std::wstring> folderEntries(const std::wstring& folder) {
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
-}
-
-// A source without a predefined profile, so that its list starts empty.
-DWORD sourceWithoutPredefinedProfile() {
-    std::set<int32_t> predefined;
-    const std::wstring folder = GUI::getDefaultSourceProfilesFolder();
-    for (const std::wstring& name : folderEntries(folder)) {
-        SourceProfile_1 profile;
-        if (Source::Profile::readSourceProfileFromFile(folder + name, profile)) {
-            predefined.insert(profile.simid);
-        }
-    }
-    for (int32_t id = 0; id < Source::sourceIdCount; ++id) {
-        if (predefined.count(id) == 0) {
-            return static_cast<DWORD>(id);
-        }
-    }
-    return 0;
 }
 
 bool isFile(const std::wstring& path) {
@@ -212,23 +193,13 @@ TEST_F(ProfileCommands, CopyTakesTheFirstFreeNameAndSelectsTheCopy) {
     EXPECT_TRUE(enabled(GUI::MainDialog::seatDeleteButton));
 }
 
-TEST_F(ProfileCommands, CopyOfAnEmptyListAndCopiesThatCannotBeWritten) {
+// Every source ships a predefined profile, so the program's lists are never empty here: the
+// name of the copy of nothing (" Copy") is a case of the host tests.
+TEST_F(ProfileCommands, CopiesThatCannotBeWritten) {
+    // A folder in the way of the first candidate: the copy fails.
     ASSERT_TRUE(CreateDirectoryW(seatPath(L"Normal Copy").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW(sourcePath(L"F1 2010-19 Copy").c_str(), nullptr));
-    start(sourceWithoutPredefinedProfile());
-    ASSERT_EQ(L"", selectedSourceProfile());
-
-    // An empty list copies the current profile under " Copy".
-    guitest::clickButton(dialog(), GUI::MainDialog::sourceCopyButton);
-    EXPECT_EQ(L"Profile \" Copy\" created and saved", lastSourceLine());
-    EXPECT_TRUE(isFile(sourcePath(L" Copy")));
-    EXPECT_EQ(L"#  Copy", selectedSourceProfile());
-
-    // A folder in the way of the first candidate: the copy fails.
-    guitest::selectComboLine(program->control(GUI::MainDialog::sourceList), [&] {
-        const auto names = guitest::comboItems(program->control(GUI::MainDialog::sourceList));
-        return static_cast<int>(std::find(names.begin(), names.end(), L"F1 2010-19") - names.begin());
-    }());
+    start(f1);
     ASSERT_EQ(L"  F1 2010-19", selectedSourceProfile());
     guitest::clickButton(dialog(), GUI::MainDialog::sourceCopyButton);
     EXPECT_EQ(L"Profile \"F1 2010-19 Copy\" save error!", lastSourceLine());
