@@ -31,21 +31,29 @@ TEST(MainProgramScreenshots, RestRunAndForces) {
     const std::wstring folder = guitest::screenshotFolder();
     // A simulator whose source and predefined profile ship with the program.
     Program program({false, true, true, [] { maintest::rememberSource(9); }});  // "F1 2010-19"
-    SetForegroundWindow(program.frame());
-    guitest::pumpFor(500);
+    const auto painted = [](HWND window) {
+        SetForegroundWindow(window);
+        EXPECT_TRUE(guitest::settle());
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    painted(program.frame());
     EXPECT_TRUE(guitest::saveWindowPng(program.frame(), folder + L"main-window.png"));
 
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
     ASSERT_TRUE(program.waitRunning());
-    guitest::pumpFor(2000);
-    SetForegroundWindow(program.frame());
-    guitest::pumpFor(300);
+    // The set-up's lines and those of the first connecting pass.
+    EXPECT_TRUE(guitest::pumpUntil([&] { return program.seatLines().size() >= 5; }, 10000));
+    painted(program.frame());
     EXPECT_TRUE(guitest::saveWindowPng(program.frame(), folder + L"main-window-running.png"));
 
     program.command(ID_VIEW_FORCES);
     const HWND forces = program.dialog().getForcesWindow()->GetHwnd();
-    SetForegroundWindow(forces);
-    guitest::pumpFor(3000);
+    // The steady source's 0.5 G to the right, once the smoothed extreme has come near it
+    // (the profile's gains take a little off).
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] { return _wtoi(guitest::windowText(GetDlgItem(forces, IDC_FORCES_TRAJECTORY_RIGHT)).c_str()) >= 40; },
+        20000));
+    painted(forces);
     EXPECT_TRUE(guitest::saveWindowPng(forces, folder + L"forces-window.png"));
 
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
