@@ -1,7 +1,7 @@
 #include "sources/assettocorsa/AssettoCorsaPageDecoder.h"
 
 #include "sources/gamememory/VehicleMaths.h"
-#include "sources/gamememory/ViewFields.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/interface/HoldRequest.h"
 
@@ -26,8 +26,8 @@ struct alignas(16) Motion {
 Motion motionOf(const ZeroPaddedCopy<AssettoCorsaPageDecoder::physicsSize>& page) {
     ByteReader reader = page.reader();
     Motion motion;
-    motion.velocity = GameMemory::floatsAt(reader, velocityOffset);
-    motion.angles = GameMemory::floatsAt(reader, anglesOffset);
+    motion.velocity = readVector3(reader, velocityOffset);
+    motion.angles = readVector3(reader, anglesOffset);
     return motion;
 }
 

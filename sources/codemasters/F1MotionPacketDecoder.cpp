@@ -5,6 +5,7 @@
 
 #include "core/log/Log.h"
 #include "sources/udp/ByteReader.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::CodeMasters {
@@ -23,10 +24,6 @@ constexpr std::size_t positionOffset = 0;
 constexpr std::size_t velocityOffset = 12;
 constexpr std::size_t forwardOffset = 24;
 constexpr std::size_t rightOffset = 30;
-
-GPVector3 floatsAt(ByteReader& reader, std::size_t offset) {
-    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
-}
 
 GPVector3 directionAt(ByteReader& reader, std::size_t offset) {
     return GPVector3(reader.i16(offset) / 32767.0f, reader.i16(offset + 2) / 32767.0f,
@@ -56,8 +53,8 @@ bool F1MotionPacketDecoder::accept(const std::uint8_t* data, std::size_t size) {
         return false;
     const float time = reader.f32(layout.sessionTimeOffset);
     const std::size_t entry = layout.firstCarOffset + carEntrySize * car;
-    if (!std::isfinite(time) || !isFinite(floatsAt(reader, entry + positionOffset)) ||
-        !isFinite(floatsAt(reader, entry + velocityOffset)) || !reader.ok())
+    if (!std::isfinite(time) || !isFinite(readVector3(reader, entry + positionOffset)) ||
+        !isFinite(readVector3(reader, entry + velocityOffset)) || !reader.ok())
         return false;
 
     // A datagram that repeats the current session time only replaces the current record.
@@ -82,8 +79,8 @@ CarSample F1MotionPacketDecoder::carSample(const Record& record, std::size_t car
     const std::size_t entry = layout.firstCarOffset + carEntrySize * car;
     CarSample sample;
     sample.time = reader.f32(layout.sessionTimeOffset);
-    sample.position = floatsAt(reader, entry + positionOffset);
-    sample.velocity = floatsAt(reader, entry + velocityOffset);
+    sample.position = readVector3(reader, entry + positionOffset);
+    sample.velocity = readVector3(reader, entry + velocityOffset);
     sample.forward = directionAt(reader, entry + forwardOffset);
     sample.lateral = directionAt(reader, entry + rightOffset);
     return sample;

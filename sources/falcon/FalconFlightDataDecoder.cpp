@@ -4,14 +4,13 @@
 
 #include "core/log/Log.h"
 #include "sources/gamememory/VehicleMaths.h"
-#include "sources/gamememory/ViewFields.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::Falcon {
 
 using core::matrix::GPVector3;
-using GameMemory::floatsAt;
 using GameMemory::perG;
 
 namespace {
@@ -59,8 +58,8 @@ FalconFlightDataDecoder::Update FalconFlightDataDecoder::updateSample(const std:
     if (!reader.has(0, minimumSize))
         return Update::Unchanged;
     Sample next;
-    next.position = floatsAt(reader, positionOffset) * feet;
-    next.velocity = floatsAt(reader, velocityOffset) * feet;
+    next.position = readVector3(reader, positionOffset) * feet;
+    next.velocity = readVector3(reader, velocityOffset) * feet;
     next.pitch = reader.f32(pitchOffset);
     next.roll = reader.f32(rollOffset);
     next.yaw = reader.f32(yawOffset);

@@ -40,15 +40,12 @@ bool ForzaDatagramDecoder::Datagram::read(const std::uint8_t* data, std::size_t 
 }
 
 bool ForzaDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
-    return newest.offer(data, size);
+    return datagrams.offer(data, size);
 }
 
 void ForzaDatagramDecoder::computeOutput(SourceOutput& output) {
     beginOutput(output);
-    const Datagram* fresh = newest.take();
-    // Nothing new, a repeated stamp (not taken), or the first datagram after a connect, which
-    // only primes.
-    if (!fresh || (datagrams.hasCurrentRecord && fresh->stamp == datagrams.current.stamp) || !datagrams.push(*fresh))
+    if (!datagrams.advance())
         return;
     SourceOutput next = output;
     compute(next);
@@ -56,7 +53,7 @@ void ForzaDatagramDecoder::computeOutput(SourceOutput& output) {
 }
 
 void ForzaDatagramDecoder::compute(SourceOutput& output) {
-    const Datagram& current = datagrams.current;
+    const Datagram& current = datagrams.current();
     beginValidOutput(output);
 
     core::matrix::Matrix4 ry, rx, rz;
@@ -89,7 +86,6 @@ void ForzaDatagramDecoder::compute(SourceOutput& output) {
 }
 
 void ForzaDatagramDecoder::reset() {
-    newest.clear();
     datagrams.clear();
 }
 

@@ -55,8 +55,7 @@ private:
     core::filter::TrajectoryDerivativeFilter<core::matrix::GPVector3> rotationFilter;
     core::matrix::GPVector3 handlingLever;
     Source::FX::FXTruck truck;
-    NewestOfTick<Datagram> newest;
-    RecordHistory<Datagram> datagrams;
+    StampedTickHistory<Datagram> datagrams;
 };
 
 }  // namespace Source::Forza

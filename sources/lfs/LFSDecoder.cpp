@@ -5,6 +5,7 @@
 
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/interface/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
 
@@ -13,10 +14,6 @@ namespace Source::LFS {
 using core::matrix::GPVector3;
 
 namespace {
-
-GPVector3 vectorAt(ByteReader& reader, std::size_t offset) {
-    return GPVector3(reader.f32(offset), reader.f32(offset + 4), reader.f32(offset + 8));
-}
 
 // One axis of a position step in metres. The difference of two 32-bit positions needs 33 bits.
 float positionStep(std::int32_t to, std::int32_t from) {
@@ -36,11 +33,11 @@ bool LFSRecord::read(const std::uint8_t* data, std::size_t length) {
 
     LFSRecord record;
     record.time = reader.u32(0);
-    record.angularVelocity = vectorAt(reader, 4);
+    record.angularVelocity = readVector3(reader, 4);
     record.heading = reader.f32(16);
     record.pitch = reader.f32(20);
     record.roll = reader.f32(24);
-    record.velocity = vectorAt(reader, 40);
+    record.velocity = readVector3(reader, 40);
     for (std::size_t axis = 0; axis < 3; ++axis)
         record.position[axis] = reader.i32(52 + 4 * axis);
     if (!isFiniteVector(record.angularVelocity) || !isFiniteVector(record.velocity) || !std::isfinite(record.heading) ||

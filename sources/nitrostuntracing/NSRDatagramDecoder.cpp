@@ -45,15 +45,12 @@ bool NSRDatagramDecoder::Datagram::read(const std::uint8_t* data, std::size_t si
 }
 
 bool NSRDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
-    return newest.offer(data, size);
+    return datagrams.offer(data, size);
 }
 
 void NSRDatagramDecoder::computeOutput(SourceOutput& output) {
     beginOutput(output);
-    const Datagram* fresh = newest.take();
-    // Nothing new, a repeated stamp (not taken), or the first datagram after a connect, which
-    // only primes.
-    if (!fresh || (datagrams.hasCurrentRecord && fresh->stamp == datagrams.current.stamp) || !datagrams.push(*fresh))
+    if (!datagrams.advance())
         return;
     SourceOutput next;
     compute(next);
@@ -61,8 +58,8 @@ void NSRDatagramDecoder::computeOutput(SourceOutput& output) {
 }
 
 void NSRDatagramDecoder::compute(SourceOutput& output) const {
-    const Datagram& current = datagrams.current;
-    const Datagram& previous = datagrams.previous;
+    const Datagram& current = datagrams.current();
+    const Datagram& previous = datagrams.previous();
     beginValidOutput(output);
     if ((current.position - previous.position).lengthSquared() > jumpDistanceSquared)
         requestHold(output, 1.0f);
@@ -87,7 +84,6 @@ void NSRDatagramDecoder::compute(SourceOutput& output) const {
 }
 
 void NSRDatagramDecoder::reset() {
-    newest.clear();
     datagrams.clear();
 }
 

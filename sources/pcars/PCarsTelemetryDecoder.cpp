@@ -5,14 +5,13 @@
 
 #include "core/log/Log.h"
 #include "sources/gamememory/VehicleMaths.h"
-#include "sources/gamememory/ViewFields.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::PCars {
 
 using core::matrix::GPVector3;
-using GameMemory::floatsAt;
 using GameMemory::perG;
 
 namespace {
@@ -73,10 +72,10 @@ PCarsTelemetryDecoder::Tick PCarsTelemetryDecoder::decode(const std::uint8_t* vi
     next.positionValid = viewed >= 0 && viewed < listed;
     if (next.positionValid)
         next.position =
-            floatsAt(reader, firstParticipantPositionOffset + participantSize * static_cast<std::size_t>(viewed));
-    next.orientation = floatsAt(reader, layout->orientation);
-    next.acceleration = floatsAt(reader, layout->localAcceleration);
-    next.angularVelocity = floatsAt(reader, layout->angularVelocity);
+            readVector3(reader, firstParticipantPositionOffset + participantSize * static_cast<std::size_t>(viewed));
+    next.orientation = readVector3(reader, layout->orientation);
+    next.acceleration = readVector3(reader, layout->localAcceleration);
+    next.angularVelocity = readVector3(reader, layout->angularVelocity);
     // A record with a field that is no finite number is dropped, so that it spoils neither
     // this tick nor the next one.
     if (!std::isfinite(next.speed) || !GameMemory::isFinite(next.position) || !GameMemory::isFinite(next.orientation) ||

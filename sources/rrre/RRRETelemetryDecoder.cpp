@@ -2,7 +2,7 @@
 
 #include "core/log/Log.h"
 #include "sources/gamememory/VehicleMaths.h"
-#include "sources/gamememory/ViewFields.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/interface/HoldRequest.h"
 
@@ -32,11 +32,11 @@ void RRRETelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, So
     }
     SourceOutput out;
     beginValidOutput(out);
-    const GPVector3 acceleration = GameMemory::floatsAt(reader, localAccelerationOffset);
+    const GPVector3 acceleration = readVector3(reader, localAccelerationOffset);
     out.trajectory = GPVector3(acceleration.x, acceleration.z, -acceleration.y) * perG;
 
     // The angles a, b and c.
-    const GPVector3 o = GameMemory::floatsAt(reader, orientationOffset);
+    const GPVector3 o = readVector3(reader, orientationOffset);
     const core::matrix::Matrix4 m = GameMemory::rotationZXY(-o.y, -o.x, -o.z);
 
     const GPVector3 angular(-static_cast<float>(reader.f64(angularAccelerationOffset)),

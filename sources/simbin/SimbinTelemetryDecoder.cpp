@@ -4,14 +4,13 @@
 
 #include "core/log/Log.h"
 #include "sources/gamememory/VehicleMaths.h"
-#include "sources/gamememory/ViewFields.h"
+#include "sources/udp/MotionFields.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::Simbin {
 
 using core::matrix::GPVector3;
-using GameMemory::floatsAt;
 using GameMemory::perG;
 
 namespace {
@@ -41,9 +40,9 @@ void SimbinTelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, 
         return;
     }
     const float speed = reader.f32(speedOffset);
-    const GPVector3 position = floatsAt(reader, positionOffset);
-    const GPVector3 orientation = floatsAt(reader, orientationOffset);
-    const GPVector3 acceleration = floatsAt(reader, accelerationOffset);
+    const GPVector3 position = readVector3(reader, positionOffset);
+    const GPVector3 orientation = readVector3(reader, orientationOffset);
+    const GPVector3 acceleration = readVector3(reader, accelerationOffset);
     // A record with a field that is no finite number is dropped, so that it spoils neither
     // this tick nor the next ones.
     if (!std::isfinite(speed) || !GameMemory::isFinite(position) || !GameMemory::isFinite(orientation) ||

@@ -31,15 +31,12 @@ bool TCDatagramDecoder::Datagram::read(const std::uint8_t* data, std::size_t siz
 }
 
 bool TCDatagramDecoder::accept(const std::uint8_t* data, std::size_t size) {
-    return newest.offer(data, size);
+    return datagrams.offer(data, size);
 }
 
 void TCDatagramDecoder::computeOutput(SourceOutput& output) {
     beginOutput(output);
-    const Datagram* fresh = newest.take();
-    // Nothing new, a repeated stamp (not taken), or the first datagram after a connect, which
-    // only primes.
-    if (!fresh || (datagrams.hasCurrentRecord && fresh->stamp == datagrams.current.stamp) || !datagrams.push(*fresh))
+    if (!datagrams.advance())
         return;
     SourceOutput next;
     compute(next);
@@ -47,8 +44,8 @@ void TCDatagramDecoder::computeOutput(SourceOutput& output) {
 }
 
 void TCDatagramDecoder::compute(SourceOutput& output) const {
-    const Datagram& current = datagrams.current;
-    const Datagram& previous = datagrams.previous;
+    const Datagram& current = datagrams.current();
+    const Datagram& previous = datagrams.previous();
     beginValidOutput(output);
     // The reciprocal of the time step in seconds; the stamp counts in hundredths and may wrap.
     const float k = 100.0f / static_cast<float>(static_cast<std::uint32_t>(current.stamp - previous.stamp));
@@ -68,7 +65,6 @@ void TCDatagramDecoder::compute(SourceOutput& output) const {
 }
 
 void TCDatagramDecoder::reset() {
-    newest.clear();
     datagrams.clear();
 }
 

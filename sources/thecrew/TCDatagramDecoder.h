@@ -45,8 +45,7 @@ private:
     void compute(SourceOutput& output) const;
 
     core::matrix::GPVector3 handlingLever;
-    NewestOfTick<Datagram> newest;
-    RecordHistory<Datagram> datagrams;
+    StampedTickHistory<Datagram> datagrams;
 };
 
 }  // namespace Source::TheCrew

@@ -55,4 +55,32 @@ private:
     bool present = false;
 };
 
+// The newest datagram of each tick and the history it moves, for datagrams that carry a
+// time stamp: a datagram whose stamp equals the current one's repeats it and is not taken.
+// Record offers read() as for NewestOfTick and a stamp member.
+template <typename Record>
+class StampedTickHistory {
+public:
+    bool offer(const std::uint8_t* data, std::size_t size) { return newest.offer(data, size); }
+    // Moves the history by this tick's newest datagram; true when the tick brought a new
+    // stamp and a previous datagram is there to pair with (the first after a connect only
+    // primes).
+    bool advance() {
+        const Record* fresh = newest.take();
+        if (!fresh || (history.hasCurrentRecord && fresh->stamp == history.current.stamp))
+            return false;
+        return history.push(*fresh);
+    }
+    const Record& current() const { return history.current; }
+    const Record& previous() const { return history.previous; }
+    void clear() {
+        newest.clear();
+        history.clear();
+    }
+
+private:
+    NewestOfTick<Record> newest;
+    RecordHistory<Record> history;
+};
+
 }  // namespace Source
