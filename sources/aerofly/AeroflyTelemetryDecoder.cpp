@@ -13,7 +13,7 @@ namespace {
 
 using core::matrix::GPVector3;
 
-constexpr float toG = 0.101936795f;
+constexpr float toG = metresPerSecondSquaredToG;
 constexpr const char* location = "Source::Aerofly::AeroflySourceDevice::getOutput";
 
 struct AircraftMass {

@@ -3,6 +3,7 @@
 #include "core/matrix/AlignedObject.h"
 #include "core/matrix/GPVector3.h"
 #include "core/matrix/Matrix4.h"
+#include "sources/interface/SourceOutput.h"
 
 namespace Source::CodeMasters {
 
@@ -48,7 +49,6 @@ struct alignas(16) RotationRates {
 // Divides every lane of v by d.
 core::matrix::GPVector3 divide(const core::matrix::GPVector3& v, float d);
 
-// Multiplying by this float turns m/s² into G.
-constexpr float perG = 0.101936795f;
+constexpr float perG = metresPerSecondSquaredToG;
 
 }  // namespace Source::CodeMasters

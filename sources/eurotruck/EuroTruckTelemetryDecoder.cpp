@@ -10,7 +10,7 @@ namespace {
 
 using core::matrix::GPVector3;
 
-constexpr float toG = 0.101936795f;
+constexpr float toG = metresPerSecondSquaredToG;
 constexpr float turnsToRadians = 6.283185f;
 constexpr const char* location = "Source::EuroTruck::EuroTruckSourceDevice::getOutput";
 

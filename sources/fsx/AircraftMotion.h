@@ -29,7 +29,7 @@ public:
 
     // feet per second squared to G; rad/s² times metres to G.
     static constexpr float feetToG = 0.031078292f;
-    static constexpr float metresToG = 0.101936795f;
+    static constexpr float metresToG = metresPerSecondSquaredToG;
     // Below this world speed (feet per second) no rotation is felt.
     static constexpr double rotationSpeed = 10.0;
 

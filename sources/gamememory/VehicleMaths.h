@@ -9,8 +9,7 @@
 // that keeps a corrupt record away from the seat.
 namespace Source::GameMemory {
 
-// Multiplying by this float turns m/s² into G.
-constexpr float perG = 0.101936795f;
+constexpr float perG = metresPerSecondSquaredToG;
 
 bool isFinite(const core::matrix::GPVector3& v);
 // True when trajectory, handling, attitude, fx and holdTime are finite numbers.

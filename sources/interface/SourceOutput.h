@@ -5,6 +5,9 @@
 
 namespace Source {
 
+// Multiplying by this float turns m/s² into G, the unit of the record's accelerations.
+constexpr float metresPerSecondSquaredToG = 0.101936795f;
+
 // One tick's record from a source. The dispatcher hands the same record to every call of a
 // run, so a source that reports no new data (valid false) leaves the vectors as they were.
 struct alignas(16) SourceOutput : public core::matrix::AlignedObject {

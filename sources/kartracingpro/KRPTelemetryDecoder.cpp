@@ -13,7 +13,7 @@ namespace {
 using core::matrix::GPVector3;
 using RFactor::RFactorRecordHistory;
 
-constexpr float toG = 0.101936795f;
+constexpr float toG = metresPerSecondSquaredToG;
 constexpr float degreesToRadians = 0.01745328f;
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include "core/filter/Biquad.h"
 #include "core/matrix/GPVector3.h"
 #include "core/matrix/Matrix4.h"
+#include "sources/interface/SourceOutput.h"
 
 // Small helpers for the values that the memory-reading sources copy out of a game's
 // process: floats in the game's own layout, which may hold anything while the game loads.
 namespace Source::ProcessMemory {
 
-// Multiplying by this float turns m/s² into G.
-constexpr float perG = 0.101936795f;
+constexpr float perG = metresPerSecondSquaredToG;
 
 // The first three floats as a vector (w is 0).
 inline core::matrix::GPVector3 vectorOf(const float* values) {

@@ -8,7 +8,7 @@ namespace {
 
 using core::matrix::GPVector3;
 
-constexpr float toG = 0.101936795f;
+constexpr float toG = metresPerSecondSquaredToG;
 
 }  // namespace
 

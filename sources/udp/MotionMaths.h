@@ -8,9 +8,6 @@
 
 namespace Source {
 
-// Multiplying by this float turns m/s² into G.
-constexpr float metresPerSecondSquaredToG = 0.101936795f;
-
 // The row vector u times the rotation part of m (rows 0 to 2): u * m for a rotation whose
 // last row and column are those of the identity.
 inline core::matrix::GPVector3 rotateRow(const core::matrix::GPVector3& u, const core::matrix::Matrix4& m) {
