@@ -11,7 +11,7 @@ namespace Source::XPlane {
 
 namespace {
 
-constexpr float toG = 0.101936795f;
+constexpr float toG = metresPerSecondSquaredToG;
 
 float sinf64(float angle) {
     return static_cast<float>(std::sin(static_cast<double>(angle)));
