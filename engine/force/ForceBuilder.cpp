@@ -36,11 +36,6 @@ const float unitMultipliers[3] = {1.0f, 1.0f, 1.0f};
 ForceBuilder::ForceBuilder(float aSampleRate, float aSpacing, float anAttack, float aRelease, float limit)
     : firstOutput(0.0f),
       secondOutput(0.0f),
-      sampleRate(aSampleRate),
-      bands(bandCount),
-      spacing(aSpacing),
-      attack(anAttack),
-      release(aRelease),
       trajectoryEqualizer(aSampleRate, aSpacing, bandCount, GPVector3()),
       trajectoryAdjuster(aSampleRate, anAttack, aRelease, limit),
       handlingEqualizer(aSampleRate, aSpacing, bandCount, GPVector3()),

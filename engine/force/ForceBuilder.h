@@ -53,11 +53,6 @@ public:
 private:
     float firstOutput;
     float secondOutput;
-    float sampleRate;
-    int bands;
-    float spacing;
-    float attack;
-    float release;
     Profile::SourceProfile_1 sourceProfile;
     core::filter::VectorEqualizer trajectoryEqualizer;
     core::filter::VectorFullAdjuster trajectoryAdjuster;
