@@ -9,12 +9,6 @@ for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-program=build/win64/bin/MorvaManager.exe
-if [ ! -f "$program" ]; then
-  echo "Every deliverable is built (build/win64/bin, build/win32/bin)."
-  echo "The main program does not exist yet, so there is nothing to start."
-  exit 0
-fi
 # The program runs in this machine's network: telemetry sent to 127.0.0.1 reaches it. Closing
 # its window (or Ctrl+C here) ends it, and the session then stops its wine server.
 cd build/win64/bin
