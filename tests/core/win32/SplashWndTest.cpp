@@ -47,7 +47,8 @@ TEST(SplashWindow, LifeCycle) {
     EXPECT_EQ(r.left, (work.left + work.right - 600) / 2);
     EXPECT_EQ(r.top, (work.top + work.bottom - 371) / 2);
     EXPECT_NE(::GetWindowThreadProcessId(window, nullptr), ::GetCurrentThreadId());
-    ::Sleep(300);
+    // Painted before the picture: the paint is sent to the splash thread and waited for.
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_TRUE(guitest::saveWindowPng(window, guitest::screenshotFolder() + L"splash.png"));
     splash.show();  // already shown: nothing
     EXPECT_EQ(splash.getWindow(), window);

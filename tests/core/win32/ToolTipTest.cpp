@@ -66,7 +66,7 @@ TEST(ToolTip, ShowsTheStringTableTextOnHover) {
     ::SetWindowPos(window, HWND_TOPMOST, work.right - (own.right - own.left) - 10,
                    work.bottom - (own.bottom - own.top) - 10, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     ::SetForegroundWindow(window);
-    guitest::pumpFor(100);
+    EXPECT_TRUE(guitest::settle());
     HWND button = dialog.GetDlgItem(IDOK);
     RECT r{};
     ::GetWindowRect(button, &r);
@@ -97,7 +97,7 @@ TEST(ToolTip, ShowsTheStringTableTextOnHover) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(dialog.tip.getText(), Win32xx::LoadResourceString(IDS_TIP_START_STOP));
     EXPECT_NE(dialog.tip.getText().find(L"Shortcut: Ctrl+Alt+F9"), std::wstring::npos);
-    guitest::pumpFor(200);
+    ::RedrawWindow(tip, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     if (::IsWindowVisible(tip)) {
         guitest::saveWindowPng(tip, guitest::screenshotFolder() + L"tooltip.png");  // for the record
     }
