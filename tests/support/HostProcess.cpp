@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <iostream>
 #include <utility>
 
 #include "tests/support/TempFolder.h"
@@ -11,7 +12,7 @@ namespace testsupport {
 
 HostProcess::HostProcess(const std::wstring& program, const std::wstring& arguments, const std::string& folder,
                          std::string exitCommand)
-    : workingFolder(folder), exitCommand(std::move(exitCommand)) {
+    : programPath(program), workingFolder(folder), exitCommand(std::move(exitCommand)) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE childInput = nullptr;
     HANDLE ourInput = nullptr;
@@ -45,6 +46,20 @@ HostProcess::HostProcess(const std::wstring& program, const std::wstring& argume
                        &started)) {
         const core::memory::KernelHandle thread(started.hThread);
         process.reset(started.hProcess);
+    } else {
+        std::wcerr << L"HostProcess: " << programPath << L" did not start, error " << GetLastError() << std::endl;
+        goneReported = true;
+    }
+}
+
+void HostProcess::reportGone() {
+    if (goneReported || !process) {
+        return;
+    }
+    goneReported = true;
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.get(), &code) && code != STILL_ACTIVE) {
+        std::wcerr << L"HostProcess: " << programPath << L" has ended with code " << code << std::endl;
     }
 }
 
@@ -52,6 +67,7 @@ HostProcess::~HostProcess() {
     if (!process) {
         return;
     }
+    goneReported = true;  // its end is what the exit command asks for
     command(exitCommand, exitWaitMs);
     if (WaitForSingleObject(process.get(), exitWaitMs) != WAIT_OBJECT_0) {
         TerminateProcess(process.get(), 1);
@@ -63,6 +79,7 @@ std::string HostProcess::command(const std::string& line, unsigned long waitMs) 
     const std::string text = line + "\n";
     DWORD written = 0;
     if (!input || !WriteFile(input.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+        reportGone();
         return "";
     }
     const ULONGLONG deadline = GetTickCount64() + waitMs;
@@ -78,6 +95,7 @@ std::string HostProcess::command(const std::string& line, unsigned long waitMs) 
         }
         DWORD available = 0;
         if (!PeekNamedPipe(output.get(), nullptr, 0, nullptr, &available, nullptr)) {
+            reportGone();
             return "";  // the program has closed its end: gone
         }
         if (available > 0) {
@@ -96,6 +114,7 @@ std::string HostProcess::command(const std::string& line, unsigned long waitMs) 
         // Paces the polling of the pipe, and ends it early when the program has ended.
         if (process && WaitForSingleObject(process.get(), 1) == WAIT_OBJECT_0 &&
             (!PeekNamedPipe(output.get(), nullptr, 0, nullptr, &available, nullptr) || available == 0)) {
+            reportGone();
             return "";
         }
     }

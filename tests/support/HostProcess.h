@@ -33,12 +33,18 @@ public:
     const std::string& folder() const { return workingFolder; }
 
 private:
+    // Says on the test's error output, once, why commands get no answer: a program that
+    // did not start or has ended (a failed start happens on a loaded machine).
+    void reportGone();
+
+    std::wstring programPath;
     std::string workingFolder;
     std::string exitCommand;
     core::memory::KernelHandle process;
     core::memory::KernelHandle input;
     core::memory::KernelHandle output;
     std::string pending;
+    bool goneReported = false;
 };
 
 }  // namespace testsupport
