@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
 #include "core/records/XPlaneTelemetry.h"
 #include "tests/support/TempFolder.h"
 
@@ -57,40 +59,29 @@ private:
 // The main program's side: the mutex and the mapping, opened read-only by name.
 class Reader {
 public:
-    Reader() {
-        mutex = OpenMutexW(SYNCHRONIZE, FALSE, mutexName);
-        mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName);
-        if (mapping != nullptr) {
-            view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    Reader()
+        : mutex(OpenMutexW(SYNCHRONIZE, FALSE, mutexName)),
+          mapping(OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName)) {
+        if (mapping) {
+            view.reset(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
         }
     }
-    ~Reader() {
-        if (view != nullptr) {
-            UnmapViewOfFile(view);
-        }
-        if (mapping != nullptr) {
-            CloseHandle(mapping);
-        }
-        if (mutex != nullptr) {
-            CloseHandle(mutex);
-        }
-    }
-    bool open() const { return mutex != nullptr && view != nullptr; }
-    DWORD poll() const { return WaitForSingleObject(mutex, 0); }
+    bool open() const { return mutex && view; }
+    DWORD poll() const { return WaitForSingleObject(mutex.get(), 0); }
     XPlaneTelemetry record() const {
         XPlaneTelemetry r;
-        std::memcpy(&r, view, sizeof r);
+        std::memcpy(&r, view.get(), sizeof r);
         return r;
     }
     std::vector<unsigned char> bytes() const {
-        const auto* p = static_cast<const unsigned char*>(view);
+        const unsigned char* p = view.data();
         return {p, p + sizeof(XPlaneTelemetry)};
     }
 
 private:
-    HANDLE mutex = nullptr;
-    HANDLE mapping = nullptr;
-    void* view = nullptr;
+    core::memory::KernelHandle mutex;
+    core::memory::KernelHandle mapping;
+    core::memory::MappedView view;
 };
 
 inline void writeConfig(const testsupport::TempFolder& folder, const std::string& text) {
