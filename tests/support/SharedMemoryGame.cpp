@@ -25,19 +25,26 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
 
 namespace {
 
+using core::memory::KernelHandle;
+using core::memory::MappedView;
+
 struct Mapping {
-    HANDLE handle;
-    unsigned char* view;
-    SIZE_T size;
+    KernelHandle handle;
+    MappedView view;
+    SIZE_T size = 0;
 };
 
 std::map<std::wstring, Mapping> mappings;
-std::map<std::wstring, HANDLE> mutexes;
-std::map<std::wstring, HANDLE> events;
+std::map<std::wstring, KernelHandle> mutexes;
+std::map<std::wstring, KernelHandle> events;
 
 // A name as the command line carries it: %20 for a blank, %25 for a percent sign.
 std::string decodeName(const std::string& text) {
@@ -80,13 +87,13 @@ bool parseHex(const std::string& digits, std::vector<unsigned char>& bytes) {
     return true;
 }
 
-// A created object that already existed is not this program's own: refused.
-DWORD createdOrError(HANDLE handle) {
-    if (handle == nullptr) {
+// A created object that already existed is not this program's own: refused (and closed).
+DWORD createdOrError(KernelHandle& handle) {
+    if (!handle) {
         return GetLastError();
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(handle);
+        handle.reset();
         return ERROR_ALREADY_EXISTS;
     }
     return ERROR_SUCCESS;
@@ -97,23 +104,20 @@ DWORD map(const std::wstring& name, unsigned long long size) {
         return ERROR_INVALID_PARAMETER;
     }
     SetLastError(ERROR_SUCCESS);
-    HANDLE handle = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
-                                       static_cast<DWORD>(size), name.c_str());
-    const DWORD created = createdOrError(handle);
+    Mapping mapping;
+    mapping.handle.reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                            static_cast<DWORD>(size >> 32), static_cast<DWORD>(size), name.c_str()));
+    const DWORD created = createdOrError(mapping.handle);
     if (created != ERROR_SUCCESS) {
         return created;
     }
-    void* view = MapViewOfFile(handle, FILE_MAP_ALL_ACCESS, 0, 0, 0);
+    mapping.view.reset(MapViewOfFile(mapping.handle.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
     MEMORY_BASIC_INFORMATION info{};
-    if (view == nullptr || VirtualQuery(view, &info, sizeof info) == 0) {
-        const DWORD error = GetLastError();
-        if (view != nullptr) {
-            UnmapViewOfFile(view);
-        }
-        CloseHandle(handle);
-        return error;
+    if (!mapping.view || VirtualQuery(mapping.view.get(), &info, sizeof info) == 0) {
+        return GetLastError();
     }
-    mappings[name] = Mapping{handle, static_cast<unsigned char*>(view), info.RegionSize};
+    mapping.size = info.RegionSize;
+    mappings[name] = std::move(mapping);
     return ERROR_SUCCESS;
 }
 
@@ -126,7 +130,7 @@ DWORD write(const std::wstring& name, unsigned long long offset, const std::vect
     if (offset > mapping.size || bytes.size() > mapping.size - offset) {
         return ERROR_INVALID_PARAMETER;
     }
-    std::copy(bytes.begin(), bytes.end(), mapping.view + offset);
+    std::copy(bytes.begin(), bytes.end(), mapping.view.data() + offset);
     return ERROR_SUCCESS;
 }
 
@@ -135,30 +139,28 @@ DWORD unmap(const std::wstring& name) {
     if (found == mappings.end()) {
         return ERROR_NOT_FOUND;
     }
-    UnmapViewOfFile(found->second.view);
-    CloseHandle(found->second.handle);
-    mappings.erase(found);
+    mappings.erase(found);  // unmaps the view, then closes the mapping
     return ERROR_SUCCESS;
 }
 
 // create makes the object; a name this program has already made is refused first.
 template <typename Create>
-DWORD createNamed(std::map<std::wstring, HANDLE>& objects, const std::wstring& name, Create create) {
+DWORD createNamed(std::map<std::wstring, KernelHandle>& objects, const std::wstring& name, Create create) {
     if (objects.count(name) != 0) {
         return ERROR_INVALID_PARAMETER;
     }
     SetLastError(ERROR_SUCCESS);
-    const HANDLE handle = create();
+    KernelHandle handle(create());
     const DWORD created = createdOrError(handle);
     if (created == ERROR_SUCCESS) {
-        objects[name] = handle;
+        objects[name] = std::move(handle);
     }
     return created;
 }
 
-HANDLE findNamed(const std::map<std::wstring, HANDLE>& objects, const std::wstring& name) {
+HANDLE findNamed(const std::map<std::wstring, KernelHandle>& objects, const std::wstring& name) {
     const auto found = objects.find(name);
-    return found == objects.end() ? nullptr : found->second;
+    return found == objects.end() ? nullptr : found->second.get();
 }
 
 DWORD run(const std::string& line, bool& done) {
@@ -214,7 +216,6 @@ DWORD run(const std::string& line, bool& done) {
             const DWORD result = WaitForSingleObject(mutex, 0);
             return result == WAIT_OBJECT_0 ? ERROR_SUCCESS : (result == WAIT_FAILED ? GetLastError() : result);
         }
-        CloseHandle(mutex);
         mutexes.erase(objectName);
         return ERROR_SUCCESS;
     }

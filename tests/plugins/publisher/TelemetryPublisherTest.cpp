@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
 #include "core/records/TearFree.h"
 #include "tests/support/CapturingLogger.h"
 
@@ -54,12 +56,11 @@ void onOtherThread(F f) {
 DWORD pollFromOtherThread(const std::wstring& mutexName) {
     DWORD result = WAIT_FAILED;
     onOtherThread([&] {
-        HANDLE m = OpenMutexW(SYNCHRONIZE, FALSE, mutexName.c_str());
-        result = WaitForSingleObject(m, 0);
+        const core::memory::KernelHandle m(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, mutexName.c_str()));
+        result = WaitForSingleObject(m.get(), 0);
         if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) {
-            ReleaseMutex(m);
+            ReleaseMutex(m.get());
         }
-        CloseHandle(m);
     });
     return result;
 }
@@ -88,7 +89,7 @@ TEST(TelemetryPublisher, AcceptingMutexIsHeldWhileActiveAndTakenOverWhenFree) {
     EXPECT_THAT(log->text(), HasSubstr("Error: Unable to create mutex        (TestStart:"));
 
     // Stop frees the mutex and unmaps the view, so that a new start leaks nothing.
-    HANDLE readerHandle = OpenMutexW(SYNCHRONIZE, FALSE, names.mutex.c_str());
+    core::memory::KernelHandle readerHandle(OpenMutexW(SYNCHRONIZE, FALSE, names.mutex.c_str()));
     const unsigned char* oldView = first.view();
     first.stop();
     EXPECT_FALSE(first.isActive());
@@ -103,7 +104,7 @@ TEST(TelemetryPublisher, AcceptingMutexIsHeldWhileActiveAndTakenOverWhenFree) {
         EXPECT_TRUE(start(second));
         second.stop();
     });
-    CloseHandle(readerHandle);
+    readerHandle.reset();
     EXPECT_TRUE(start(first));
     first.stop();
 }
@@ -115,15 +116,15 @@ TEST(TelemetryPublisher, ExclusiveMutexRefusesAnExistingOneEvenWhenFree) {
     TelemetryPublisher first(publication);
     ASSERT_TRUE(start(first));
     EXPECT_EQ(pollFromOtherThread(names.mutex), static_cast<DWORD>(WAIT_TIMEOUT));
-    HANDLE readerHandle = OpenMutexW(SYNCHRONIZE, FALSE, names.mutex.c_str());
-    HANDLE readerMapping = OpenFileMappingW(FILE_MAP_READ, FALSE, names.mapping.c_str());
+    core::memory::KernelHandle readerHandle(OpenMutexW(SYNCHRONIZE, FALSE, names.mutex.c_str()));
+    core::memory::KernelHandle readerMapping(OpenFileMappingW(FILE_MAP_READ, FALSE, names.mapping.c_str()));
     first.stop();
 
     TelemetryPublisher second(publication);
     EXPECT_FALSE(start(second));
     second.stop();
-    CloseHandle(readerHandle);
-    CloseHandle(readerMapping);
+    readerHandle.reset();
+    readerMapping.reset();
     EXPECT_TRUE(start(second));
     second.stop();
 }
@@ -147,10 +148,10 @@ TEST(TelemetryPublisher, MutexGrantsEveryoneAndAnonymous) {
     const Names names("SDDL");
     TelemetryPublisher publisher(names.publication(MutexVariant::Accepting));
     ASSERT_TRUE(start(publisher));
-    HANDLE m = OpenMutexW(READ_CONTROL, FALSE, names.mutex.c_str());
-    ASSERT_NE(m, nullptr);
+    const core::memory::KernelHandle m(OpenMutexW(READ_CONTROL, FALSE, names.mutex.c_str()));
+    ASSERT_TRUE(m);
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_EQ(GetSecurityInfo(m, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION, nullptr,
+    ASSERT_EQ(GetSecurityInfo(m.get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION, nullptr,
                               nullptr, nullptr, nullptr, &descriptor),
               static_cast<DWORD>(ERROR_SUCCESS));
     wchar_t* text = nullptr;
@@ -159,7 +160,6 @@ TEST(TelemetryPublisher, MutexGrantsEveryoneAndAnonymous) {
     const std::wstring sddl(text);
     LocalFree(text);
     LocalFree(descriptor);
-    CloseHandle(m);
     // Wine applies the integrity label but does not give it back, so only the DACL is read.
     EXPECT_NE(sddl.find(L"D:(A;;GA;;;WD)(A;;GA;;;AN)"), std::wstring::npos) << std::string(sddl.begin(), sddl.end());
     publisher.stop();
@@ -168,12 +168,11 @@ TEST(TelemetryPublisher, MutexGrantsEveryoneAndAnonymous) {
 TEST(TelemetryPublisher, MappingNameTakenByAnotherObjectFailsTheStart) {
     auto* log = testsupport::CapturingLogger::install();
     const Names names("TAKEN");
-    HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, names.mapping.c_str());
+    const core::memory::KernelHandle squatter(CreateEventW(nullptr, TRUE, FALSE, names.mapping.c_str()));
     TelemetryPublisher publisher(names.publication(MutexVariant::Accepting));
     EXPECT_FALSE(publisher.createMapping("XPluginStart"));
     EXPECT_EQ(publisher.view(), nullptr);
     EXPECT_THAT(log->text(), HasSubstr("Error: Unable to create shared memory        (XPluginStart:"));
-    CloseHandle(squatter);
 }
 
 TEST(TelemetryPublisher, PublishesWholeRecordsOnlyIntoAMappedView) {
@@ -194,12 +193,10 @@ TEST(TelemetryPublisher, PublishesWholeRecordsOnlyIntoAMappedView) {
     EXPECT_EQ(copy.bytes[87], 0xA5);
 
     // Readers in other processes see the same bytes through the named mapping.
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, names.mapping.c_str());
-    ASSERT_NE(mapping, nullptr);
-    const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(std::memcmp(view, &record, sizeof record), 0);
-    UnmapViewOfFile(view);
-    CloseHandle(mapping);
+    const core::memory::KernelHandle mapping(OpenFileMappingW(FILE_MAP_READ, FALSE, names.mapping.c_str()));
+    ASSERT_TRUE(mapping);
+    const core::memory::MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(std::memcmp(view.get(), &record, sizeof record), 0);
     publisher.stop();
 }
