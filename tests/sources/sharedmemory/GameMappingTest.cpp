@@ -7,6 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
+
 namespace {
 
 std::wstring uniqueName(const wchar_t* tag) {
@@ -30,10 +33,12 @@ TEST(GameMapping, OpensAMappingOfAnotherObjectReadOnlyWithItsSizeInWholePages) {
     EXPECT_EQ(mapping.size(), 0u);
 
     const DWORD bytes = 5000;
-    HANDLE created = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, bytes, name.c_str());
-    ASSERT_NE(created, nullptr);
-    auto* writable = static_cast<unsigned char*>(MapViewOfFile(created, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    writable[4999] = 0x5A;
+    const core::memory::KernelHandle created(
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, bytes, name.c_str()));
+    ASSERT_TRUE(created);
+    const core::memory::MappedView writable(MapViewOfFile(created.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_TRUE(writable);
+    writable.data()[4999] = 0x5A;
 
     ASSERT_TRUE(mapping.open(name.c_str()));
     EXPECT_TRUE(mapping.isOpen());
@@ -53,24 +58,22 @@ TEST(GameMapping, OpensAMappingOfAnotherObjectReadOnlyWithItsSizeInWholePages) {
     EXPECT_EQ(moved.size(), 0u);
     ASSERT_NE(VirtualQuery(address, &info, sizeof info), 0u);
     EXPECT_EQ(info.State, static_cast<DWORD>(MEM_FREE));
-
-    UnmapViewOfFile(writable);
-    CloseHandle(created);
 }
 
 TEST(GameMapping, AFailedOpenLeavesNothingOpen) {
     const std::wstring first = uniqueName(L"FIRST");
     const std::wstring other = uniqueName(L"OTHER");
-    HANDLE created = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 100, first.c_str());
+    core::memory::KernelHandle created(
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 100, first.c_str()));
     // An object of another kind under the name opens no mapping.
-    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, other.c_str());
+    core::memory::KernelHandle event(CreateEventW(nullptr, TRUE, FALSE, other.c_str()));
     Source::GameMapping mapping;
     ASSERT_TRUE(mapping.open(first.c_str()));
     EXPECT_FALSE(mapping.open(other.c_str()));
     EXPECT_FALSE(mapping.isOpen());
     EXPECT_EQ(mapping.size(), 0u);
-    CloseHandle(event);
-    CloseHandle(created);
+    event.reset();
+    created.reset();
     // The failed open closed the first mapping too: with its creator's handle gone, the
     // name is free.
     EXPECT_FALSE(mapping.open(first.c_str()));

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "core/memory/KernelHandle.h"
 #include "sources/sharedmemory/GameMapping.h"
 #include "tests/support/SharedMemoryGame.h"
+
+using core::memory::KernelHandle;
 
 using testsupport::SharedMemoryGame;
 
@@ -71,12 +74,15 @@ TEST(SharedMemoryGame, MutexesAndEventsAsAGameKeepsThem) {
     ASSERT_EQ(game.mutex(free, false), "ok");
     ASSERT_EQ(game.event(event), "ok");
 
-    HANDLE ownedMutex = OpenMutexW(SYNCHRONIZE, FALSE, owned.c_str());
-    HANDLE freeMutex = OpenMutexW(SYNCHRONIZE, FALSE, free.c_str());
-    HANDLE readyEvent = OpenEventW(SYNCHRONIZE, FALSE, event.c_str());
-    ASSERT_NE(ownedMutex, nullptr);
-    ASSERT_NE(freeMutex, nullptr);
-    ASSERT_NE(readyEvent, nullptr);
+    const KernelHandle ownedMutexOwner(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, owned.c_str()));
+    const KernelHandle freeMutexOwner(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, free.c_str()));
+    const KernelHandle readyEventOwner(OpenEventW(SYNCHRONIZE, FALSE, event.c_str()));
+    ASSERT_TRUE(ownedMutexOwner);
+    ASSERT_TRUE(freeMutexOwner);
+    ASSERT_TRUE(readyEventOwner);
+    const HANDLE ownedMutex = ownedMutexOwner.get();
+    const HANDLE freeMutex = freeMutexOwner.get();
+    const HANDLE readyEvent = readyEventOwner.get();
     EXPECT_EQ(WaitForSingleObject(ownedMutex, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(WaitForSingleObject(freeMutex, 0), static_cast<DWORD>(WAIT_OBJECT_0));
     ReleaseMutex(freeMutex);
@@ -95,23 +101,20 @@ TEST(SharedMemoryGame, MutexesAndEventsAsAGameKeepsThem) {
     // A killed game abandons what its thread holds.
     const std::wstring held = uniqueName(L"", L"HELD");
     ASSERT_EQ(game.mutex(held, true), "ok");
-    HANDLE heldMutex = OpenMutexW(SYNCHRONIZE, FALSE, held.c_str());
+    const KernelHandle heldMutex(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, held.c_str()));
     game.kill();
     EXPECT_EQ(game.map(uniqueName(L"", L"AFTER"), 16), "");
-    EXPECT_EQ(WaitForSingleObject(heldMutex, 5000), static_cast<DWORD>(WAIT_ABANDONED));
-    ReleaseMutex(heldMutex);
-    CloseHandle(heldMutex);
-    CloseHandle(readyEvent);
-    CloseHandle(freeMutex);
-    CloseHandle(ownedMutex);
+    EXPECT_EQ(WaitForSingleObject(heldMutex.get(), 5000), static_cast<DWORD>(WAIT_ABANDONED));
+    ReleaseMutex(heldMutex.get());
 }
 
 TEST(SharedMemoryGame, NamesWithBlanksAndTheGamesOwnZeroWait) {
     SharedMemoryGame game;
     const std::wstring name = uniqueName(L"Global\\", L"A GAME 100%");
     ASSERT_EQ(game.mutex(name, false), "ok");
-    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
-    ASSERT_NE(mutex, nullptr);
+    const KernelHandle mutexOwner(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str()));
+    ASSERT_TRUE(mutexOwner);
+    const HANDLE mutex = mutexOwner.get();
     // While this thread holds the mutex the game's zero wait times out; once released the
     // game takes it.
     ASSERT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_OBJECT_0));
@@ -120,6 +123,5 @@ TEST(SharedMemoryGame, NamesWithBlanksAndTheGamesOwnZeroWait) {
     EXPECT_EQ(game.wait(name), "ok");
     EXPECT_EQ(WaitForSingleObject(mutex, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(game.release(name), "ok");
-    CloseHandle(mutex);
     EXPECT_EQ(game.wait(uniqueName(L"", L"NONE")), "error 1168");
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "core/memory/KernelHandle.h"
 #include "plugins/publisher/TelemetryPublisher.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 #include "tests/support/CapturingLogger.h"
@@ -139,24 +140,24 @@ TEST(SharedMemoryReader, LosesAPublisherWhoseThreadEndedHoldingTheMutex) {
 
 TEST(SharedMemoryReader, MappingMissingBesideTheMutexFailsQuietly) {
     const Names names;
-    HANDLE lone = CreateMutexW(nullptr, FALSE, names.mutex.c_str());
+    const core::memory::KernelHandle lone(CreateMutexW(nullptr, FALSE, names.mutex.c_str()));
     RecordingSink sink;
     Reader reader(names.publication());
     EXPECT_FALSE(reader.connect(&sink));
     EXPECT_FALSE(reader.isConnected());
     EXPECT_TRUE(sink.lines.empty());
-    CloseHandle(lone);
 }
 
 TEST(SharedMemoryReader, AViewSmallerThanTheRecordFailsQuietly) {
     const Names names;
-    HANDLE lone = CreateMutexW(nullptr, FALSE, names.mutex.c_str());
+    const core::memory::KernelHandle lone(CreateMutexW(nullptr, FALSE, names.mutex.c_str()));
     // Another program's mapping of the same name, one page: smaller than a record of two.
     struct LargeRecord {
         std::int32_t counter;
         std::uint8_t bytes[5000];
     };
-    HANDLE small = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 100, names.mapping.c_str());
+    const core::memory::KernelHandle small(
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 100, names.mapping.c_str()));
     RecordingSink sink;
     Source::SharedMemoryReader<LargeRecord> large(names.publication());
     EXPECT_FALSE(large.connect(&sink));
@@ -169,6 +170,4 @@ TEST(SharedMemoryReader, AViewSmallerThanTheRecordFailsQuietly) {
     TestRecord copy{};
     EXPECT_FALSE(reader.read(copy));
     EXPECT_EQ(sink.lines, std::vector<std::wstring>{found});
-    CloseHandle(small);
-    CloseHandle(lone);
 }
