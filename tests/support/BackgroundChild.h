@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "core/memory/KernelHandle.h"
+
 namespace testsupport {
 
-// A program of the build's bin folder that runs beside the test; terminated when the
-// object dies and it still runs.
+// A program that runs beside the test, named by its full path or by its file name in the
+// test executable's folder; terminated when the object dies and it still runs.
 class BackgroundChild {
 public:
     BackgroundChild(const std::wstring& program, const std::wstring& arguments,
@@ -14,7 +16,7 @@ public:
     BackgroundChild(const BackgroundChild&) = delete;
     BackgroundChild& operator=(const BackgroundChild&) = delete;
 
-    bool started() const { return process != nullptr; }
+    bool started() const { return static_cast<bool>(process); }
     // The exit code once it has ended within timeoutMs, else -1.
     long wait(unsigned long timeoutMs);
     bool isRunning();
@@ -22,10 +24,10 @@ public:
     void kill();
     unsigned long processId() const { return pid; }
     unsigned long threadId() const { return tid; }
-    void* handle() const { return process; }
+    void* handle() const { return process.get(); }
 
 private:
-    void* process = nullptr;
+    core::memory::KernelHandle process;
     unsigned long pid = 0;
     unsigned long tid = 0;
 };

@@ -1,6 +1,9 @@
 #include "tests/support/ChildProcess.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
+
+#include "core/memory/KernelHandle.h"
 
 namespace testsupport {
 
@@ -21,22 +24,48 @@ long runProgram(const std::wstring& path, const std::wstring& arguments, const s
                         workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process)) {
         return -1;
     }
+    const core::memory::KernelHandle thread(process.hThread);
+    const core::memory::KernelHandle child(process.hProcess);
     long code = -1;
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(child.get(), timeoutMs) == WAIT_OBJECT_0) {
         DWORD exitCode = 0;
-        GetExitCodeProcess(process.hProcess, &exitCode);
+        GetExitCodeProcess(child.get(), &exitCode);
         code = static_cast<long>(exitCode);
     } else {
-        TerminateProcess(process.hProcess, 1);
+        TerminateProcess(child.get(), 1);
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return code;
 }
 
 long runChild(const std::wstring& program, const std::wstring& arguments, const std::wstring& workingFolder,
               unsigned long timeoutMs) {
     return runProgram(executableFolder() + program, arguments, workingFolder, timeoutMs);
+}
+
+std::vector<unsigned long> processIdsNamed(const std::wstring& name) {
+    std::vector<unsigned long> ids;
+    const core::memory::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) {
+        return ids;
+    }
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        if (_wcsicmp(entry.szExeFile, name.c_str()) == 0) {
+            ids.push_back(entry.th32ProcessID);
+        }
+    }
+    return ids;
+}
+
+bool terminateProcessById(unsigned long id) {
+    const core::memory::KernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+    if (!process) {
+        return false;
+    }
+    TerminateProcess(process.get(), 9);
+    WaitForSingleObject(process.get(), 5000);
+    return true;
 }
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -16,5 +17,12 @@ long runProgram(const std::wstring& path, const std::wstring& arguments, const s
 // runProgram for a program in the folder of the running test executable.
 long runChild(const std::wstring& program, const std::wstring& arguments, const std::wstring& workingFolder,
               unsigned long timeoutMs = 60000);
+
+// The ids of the running processes whose executable file is named name (in any case).
+std::vector<unsigned long> processIdsNamed(const std::wstring& name);
+
+// Ends the process with that id at once, as a crash would, and waits up to 5 s for its end;
+// false when it could not be opened.
+bool terminateProcessById(unsigned long id);
 
 }  // namespace testsupport

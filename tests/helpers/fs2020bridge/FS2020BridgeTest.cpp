@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/memory/KernelHandle.h"
 #include "core/memory/SyncSharedMemoryReader.h"
 #include "core/memory/SyncSharedMemoryWriter.h"
 #include "core/records/FS2020BridgeCommand.h"
@@ -36,50 +38,24 @@ public:
             fs::copy_file(fs::path(FakeSimConnect::libraryPath()), folder() / "SimConnect.dll");
         }
     }
-    ~BridgeProcess() {
-        if (process != nullptr) {
-            if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(process, 99);
-                WaitForSingleObject(process, 10000);
-            }
-            CloseHandle(process);
-        }
-    }
     BridgeProcess(const BridgeProcess&) = delete;
     BridgeProcess& operator=(const BridgeProcess&) = delete;
 
     fs::path folder() const { return fs::path(temp.path()); }
 
     bool start() {
-        const std::wstring application = (folder() / "MorvaFS2020Bridge64.exe").wstring();
-        std::wstring commandLine = L"\"" + application + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            folder().wstring().c_str(), &startup, &info)) {
-            return false;
-        }
-        CloseHandle(info.hThread);
-        process = info.hProcess;
-        threadId = info.dwThreadId;
-        return true;
+        process = std::make_unique<testsupport::BackgroundChild>((folder() / "MorvaFS2020Bridge64.exe").wstring(),
+                                                                 L"", folder().wstring());
+        return process->started();
     }
     // The exit code once it has ended within timeoutMs, else -1.
-    long wait(unsigned long timeoutMs) {
-        DWORD code = 0;
-        if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0 || !GetExitCodeProcess(process, &code)) {
-            return -1;
-        }
-        return static_cast<long>(code);
-    }
-    bool postQuit() const { return PostThreadMessageW(threadId, WM_QUIT, 0, 0) != 0; }
+    long wait(unsigned long timeoutMs) { return process ? process->wait(timeoutMs) : -1; }
+    bool postQuit() const { return process && PostThreadMessageW(process->threadId(), WM_QUIT, 0, 0) != 0; }
     std::string log() const { return testsupport::readWholeFile((folder() / "MorvaFS2020Bridge64.log").string()); }
 
 private:
     testsupport::TempFolder temp;
-    HANDLE process = nullptr;
-    DWORD threadId = 0;
+    std::unique_ptr<testsupport::BackgroundChild> process;  // ends before its folder goes
 };
 
 using Reply = testsupport::RawReply;
@@ -304,11 +280,7 @@ TEST(FS2020BridgeStart, ALogThatCannotBeWrittenStopsTheStart) {
     fs::create_directory(bridge.folder() / "MorvaFS2020Bridge64.log");
     ASSERT_TRUE(bridge.start());
     EXPECT_NE(bridge.wait(10000), 0);
-    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"FS2020Bridge641RM");
-    EXPECT_EQ(mutex, nullptr);
-    if (mutex != nullptr) {
-        CloseHandle(mutex);
-    }
+    EXPECT_FALSE(core::memory::KernelHandle(OpenMutexW(SYNCHRONIZE, FALSE, L"FS2020Bridge641RM")));
 }
 
 TEST(FS2020BridgeStart, AChannelThatCannotOpenEndsTheBridge) {

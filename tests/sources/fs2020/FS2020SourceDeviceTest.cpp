@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -46,18 +44,8 @@ bool eventually(const std::function<bool()>& done) {
 }
 
 // The ids of the running processes named MorvaFS2020Bridge64.exe.
-std::vector<DWORD> bridgeIds() {
-    std::vector<DWORD> ids;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (_wcsicmp(entry.szExeFile, L"MorvaFS2020Bridge64.exe") == 0) {
-            ids.push_back(entry.th32ProcessID);
-        }
-    }
-    CloseHandle(snapshot);
-    return ids;
+std::vector<unsigned long> bridgeIds() {
+    return testsupport::processIdsNamed(L"MorvaFS2020Bridge64.exe");
 }
 
 // The stand-in that ignores WM_QUIT.
@@ -65,36 +53,11 @@ fs::path deafHelper() {
     return fs::path(testsupport::executableFolder()) / "DeafHelper.exe";
 }
 
-// A process started from a path, terminated when the object dies.
-class Started {
+// A program started from its full path in its own folder, terminated when the object dies.
+class Started : public testsupport::BackgroundChild {
 public:
-    explicit Started(const fs::path& program) {
-        std::wstring commandLine = L"\"" + program.wstring() + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                           program.parent_path().wstring().c_str(), &startup, &info)) {
-            CloseHandle(info.hThread);
-            process = info.hProcess;
-            id = info.dwProcessId;
-        }
-    }
-    ~Started() {
-        if (process != nullptr) {
-            TerminateProcess(process, 99);
-            WaitForSingleObject(process, 10000);
-            CloseHandle(process);
-        }
-    }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
-
-    bool running() const { return process != nullptr && WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
-    DWORD id = 0;
-
-private:
-    HANDLE process = nullptr;
+    explicit Started(const fs::path& program)
+        : BackgroundChild(program.wstring(), L"", program.parent_path().wstring()) {}
 };
 
 // A folder holding the bridge and the fake "SimConnect.dll"; the source starts the bridge
@@ -194,19 +157,15 @@ TEST_F(FS2020Source, WithoutTheSimulatorPassAndLossAlternate) {
 
 TEST_F(FS2020Source, ABridgeThatDiedIsReplacedAtTheNextConnect) {
     ASSERT_TRUE(source->connect());
-    const std::vector<DWORD> first = bridgeIds();
+    const std::vector<unsigned long> first = bridgeIds();
     ASSERT_EQ(first.size(), 1u);
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, first[0]);
-    ASSERT_NE(process, nullptr);
-    TerminateProcess(process, 9);
-    WaitForSingleObject(process, 5000);
-    CloseHandle(process);
+    ASSERT_TRUE(testsupport::terminateProcessById(first[0]));
 
     EXPECT_FALSE(source->getOutput(out));
     EXPECT_TRUE(log->contains("Error writing command: -2") || log->contains("Error reading result: -3")) << log->text();
     EXPECT_FALSE(source->isConnected());
     ASSERT_TRUE(source->connect()) << log->text();
-    const std::vector<DWORD> second = bridgeIds();
+    const std::vector<unsigned long> second = bridgeIds();
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(second, first);
 }
@@ -218,13 +177,13 @@ TEST_F(FS2020Source, AnEarlierBridgeAtOurPathIsEndedBeforeTheStartAndOthersAreLe
     const fs::path other = fs::path(elsewhere.path()) / "MorvaFS2020Bridge64.exe";
     fs::copy_file(deafHelper(), other);
     Started stranger(other);
-    ASSERT_TRUE(stranger.running());
+    ASSERT_TRUE(stranger.isRunning());
 
     ASSERT_TRUE(source->connect()) << log->text();
-    EXPECT_FALSE(earlier.running());
-    EXPECT_TRUE(stranger.running());
+    EXPECT_FALSE(earlier.isRunning());
+    EXPECT_TRUE(stranger.isRunning());
     source.reset();
-    EXPECT_TRUE(stranger.running());
+    EXPECT_TRUE(stranger.isRunning());
 }
 
 TEST_F(FS2020Source, ABridgeThatIgnoresWmQuitIsTerminatedWithinTheBound) {
@@ -236,7 +195,7 @@ TEST_F(FS2020Source, ABridgeThatIgnoresWmQuitIsTerminatedWithinTheBound) {
     const auto start = std::chrono::steady_clock::now();
     source.reset();
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_FALSE(stand.running());
+    EXPECT_FALSE(stand.isRunning());
     // It was asked first, and given the time to end.
     EXPECT_GE(waited, std::chrono::milliseconds(Source::HelperProcess::endMs - 500));
     EXPECT_LT(waited, std::chrono::milliseconds(2 * Source::HelperProcess::endMs + 2000));

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/memory/KernelHandle.h"
 #include "sources/processexplorer/ProcessExplorer.h"
 #include "sources/processexplorer/RemoteProcessExplorer64Client.h"
 #include "tests/helpers/explorer64/FakeGameProcess.h"
@@ -23,26 +22,12 @@ using testsupport::BackgroundChild;
 namespace {
 
 // The ids of the running processes named MorvaExplorer64.exe.
-std::vector<DWORD> helperIds() {
-    std::vector<DWORD> ids;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (_wcsicmp(entry.szExeFile, L"MorvaExplorer64.exe") == 0) {
-            ids.push_back(entry.th32ProcessID);
-        }
-    }
-    CloseHandle(snapshot);
-    return ids;
+std::vector<unsigned long> helperIds() {
+    return testsupport::processIdsNamed(L"MorvaExplorer64.exe");
 }
 
-void killProcess(DWORD id) {
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-    ASSERT_NE(process, nullptr);
-    TerminateProcess(process, 9);
-    WaitForSingleObject(process, 5000);
-    CloseHandle(process);
+void killProcess(unsigned long id) {
+    ASSERT_TRUE(testsupport::terminateProcessById(id));
 }
 
 std::vector<float> readFloats(int count, unsigned levels, const wchar_t* module, std::int64_t o0, std::int64_t o1 = 0,
@@ -132,7 +117,7 @@ TEST_F(ProcessExplorerCleanup, HelperIsReusedAcrossConnectsAndRestartedWhenItDie
     PE::setPathChoice(PE::PathChoice::Helper);
     PE::ProcessInfo info;
     ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info));
-    const std::vector<DWORD> first = helperIds();
+    const std::vector<unsigned long> first = helperIds();
     ASSERT_EQ(first.size(), 1u);
     ASSERT_TRUE(PE::DisconnectProcess());
     ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info));
@@ -144,7 +129,7 @@ TEST_F(ProcessExplorerCleanup, HelperIsReusedAcrossConnectsAndRestartedWhenItDie
     EXPECT_FALSE(remoteProcessExplorer64Client.isOpen());
 
     ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info)) << log->text();
-    const std::vector<DWORD> second = helperIds();
+    const std::vector<unsigned long> second = helperIds();
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(second, first);
     EXPECT_EQ(readFloats(1, 0, L"", game.at("gameValues")), std::vector<float>{1.5f});
@@ -207,6 +192,8 @@ TEST_F(ProcessExplorerCleanup, OnlyTheHelperBesideTheProgramIsEnded) {
     std::wstring commandLine = L"\"" + copy.wstring() + L"\" hold-reader MorvaKillTestStranger";
     ASSERT_TRUE(
         CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &stranger));
+    const core::memory::KernelHandle strangerThread(stranger.hThread);
+    const core::memory::KernelHandle strangerProcess(stranger.hProcess);
     // The stranger is up once its reader holds the channel's mutex.
     ASSERT_TRUE(testsupport::waitForNamedMutex(L"MorvaKillTestStrangerRM"));
 
@@ -221,6 +208,4 @@ TEST_F(ProcessExplorerCleanup, OnlyTheHelperBesideTheProgramIsEnded) {
     DWORD code = 1;
     GetExitCodeProcess(stranger.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    CloseHandle(stranger.hThread);
-    CloseHandle(stranger.hProcess);
 }
