@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/exception/StringException.h"
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
 #include "core/memory/SyncSharedMemoryReader.h"
 #include "core/memory/SyncSharedMemoryWriter.h"
 #include "tests/support/BackgroundChild.h"
@@ -46,12 +48,12 @@ std::string sidText(PSID sid) {
 }
 
 std::string currentUserSidText() {
-    HANDLE token = nullptr;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    HANDLE opened = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened);
+    const core::memory::KernelHandle token(opened);
     char storage[256];
     DWORD needed = 0;
-    GetTokenInformation(token, TokenUser, storage, sizeof storage, &needed);
-    CloseHandle(token);
+    GetTokenInformation(token.get(), TokenUser, storage, sizeof storage, &needed);
     return sidText(reinterpret_cast<TOKEN_USER*>(storage)->User.Sid);
 }
 
@@ -193,20 +195,20 @@ TEST(SyncSharedMemory, BlockTooLongForTheBufferOrTheMappingIsRefusedAndFreed) {
 
     // A length word that no writer could have written.
     ASSERT_EQ(writer.writeMemory("0123456789", 10), 0);
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, name.c_str());
-    ASSERT_NE(mapping, nullptr);
-    auto* view = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 2048));
-    ASSERT_NE(view, nullptr);
+    core::memory::KernelHandle mapping(OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, name.c_str()));
+    ASSERT_TRUE(mapping);
+    core::memory::MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 2048));
+    ASSERT_TRUE(view);
     for (unsigned hostile : {2045u, 0xFFFFFFFFu}) {
-        std::memcpy(view, &hostile, 4);
+        std::memcpy(view.get(), &hostile, 4);
         const auto read = reader.readMemory(buffer, sizeof buffer);
         EXPECT_EQ(read.code, -4) << hostile;
         EXPECT_EQ(read.length, 0u);
         // The block was freed: the writer is not left waiting.
         ASSERT_EQ(writer.writeMemory("0123456789", 10), 0) << hostile;
     }
-    UnmapViewOfFile(view);
-    CloseHandle(mapping);
+    view.reset();
+    mapping.reset();
 
     const auto read = reader.readMemory(buffer, sizeof buffer);
     EXPECT_EQ(read.code, 0);
@@ -276,19 +278,19 @@ TEST(SyncSharedMemory, ObjectsAdmitOnlyTheCurrentUserAndCarryTheMediumLabel) {
 
     struct Named {
         const wchar_t* suffix;
-        HANDLE handle;
+        core::memory::KernelHandle handle;
     };
     const Named objects[] = {
-        {L"", OpenFileMappingW(READ_CONTROL, FALSE, name.c_str())},
-        {L"EE", OpenEventW(READ_CONTROL, FALSE, (name + L"EE").c_str())},
-        {L"FE", OpenEventW(READ_CONTROL, FALSE, (name + L"FE").c_str())},
-        {L"WM", OpenMutexW(READ_CONTROL, FALSE, (name + L"WM").c_str())},
+        {L"", core::memory::KernelHandle(OpenFileMappingW(READ_CONTROL, FALSE, name.c_str()))},
+        {L"EE", core::memory::KernelHandle(OpenEventW(READ_CONTROL, FALSE, (name + L"EE").c_str()))},
+        {L"FE", core::memory::KernelHandle(OpenEventW(READ_CONTROL, FALSE, (name + L"FE").c_str()))},
+        {L"WM", core::memory::KernelHandle(OpenMutexW(READ_CONTROL, FALSE, (name + L"WM").c_str()))},
     };
     for (const Named& object : objects) {
-        ASSERT_NE(object.handle, nullptr);
+        ASSERT_TRUE(object.handle);
         PACL dacl = nullptr;
         PSECURITY_DESCRIPTOR descriptor = nullptr;
-        ASSERT_EQ(GetSecurityInfo(object.handle, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+        ASSERT_EQ(GetSecurityInfo(object.handle.get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
                                   nullptr, &descriptor),
                   ERROR_SUCCESS);
         ASSERT_NE(dacl, nullptr);
@@ -302,7 +304,7 @@ TEST(SyncSharedMemory, ObjectsAdmitOnlyTheCurrentUserAndCarryTheMediumLabel) {
 
         PACL sacl = nullptr;
         descriptor = nullptr;
-        ASSERT_EQ(GetSecurityInfo(object.handle, SE_KERNEL_OBJECT, LABEL_SECURITY_INFORMATION, nullptr, nullptr,
+        ASSERT_EQ(GetSecurityInfo(object.handle.get(), SE_KERNEL_OBJECT, LABEL_SECURITY_INFORMATION, nullptr, nullptr,
                                   nullptr, &sacl, &descriptor),
                   ERROR_SUCCESS);
         ASSERT_NE(sacl, nullptr);
@@ -313,6 +315,5 @@ TEST(SyncSharedMemory, ObjectsAdmitOnlyTheCurrentUserAndCarryTheMediumLabel) {
         EXPECT_EQ(sidText(&label->SidStart), "S-1-16-8192");
         EXPECT_EQ(label->Mask, static_cast<ACCESS_MASK>(SYSTEM_MANDATORY_LABEL_NO_WRITE_UP));
         LocalFree(descriptor);
-        CloseHandle(object.handle);
     }
 }

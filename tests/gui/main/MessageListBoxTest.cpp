@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/memory/KernelHandle.h"
 #include "gui/main/ListBoxMessageTarget.h"
 
 namespace {
@@ -20,40 +21,37 @@ public:
             list = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP | WS_VISIBLE | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 0, 0,
                                    300, 150, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
             threadId = GetCurrentThreadId();
-            SetEvent(created);
+            SetEvent(created.get());
             MSG msg;
             while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
                 if (msg.message == WM_APP) {
-                    SetEvent(blocked);
-                    WaitForSingleObject(unblock, INFINITE);  // the hung user-interface thread
+                    SetEvent(blocked.get());
+                    WaitForSingleObject(unblock.get(), INFINITE);  // the hung user-interface thread
                     continue;
                 }
                 DispatchMessageW(&msg);
             }
             DestroyWindow(list);
         });
-        WaitForSingleObject(created, 5000);
+        WaitForSingleObject(created.get(), 5000);
     }
     ~ListBoxThread() {
-        SetEvent(unblock);
+        SetEvent(unblock.get());
         PostThreadMessageW(threadId, WM_QUIT, 0, 0);
         thread.join();
-        CloseHandle(created);
-        CloseHandle(blocked);
-        CloseHandle(unblock);
     }
     // Returns once the thread has stopped serving its messages.
     bool block() {
         PostThreadMessageW(threadId, WM_APP, 0, 0);
-        return WaitForSingleObject(blocked, 5000) == WAIT_OBJECT_0;
+        return WaitForSingleObject(blocked.get(), 5000) == WAIT_OBJECT_0;
     }
 
     HWND list = nullptr;
 
 private:
-    HANDLE created;
-    HANDLE blocked;
-    HANDLE unblock;
+    core::memory::KernelHandle created;
+    core::memory::KernelHandle blocked;
+    core::memory::KernelHandle unblock;
     DWORD threadId = 0;
     std::thread thread;
 };

@@ -138,21 +138,13 @@ TEST_F(Explorer64Test, ConnectsByProcessNameInAnyCaseWithVersionAndBitness) {
     const std::wstring unversioned = L"Unversioned" + std::to_wstring(GetCurrentProcessId()) + L".exe";
     const std::filesystem::path copy = std::filesystem::path(elsewhere.path()) / unversioned;
     std::filesystem::copy_file(std::filesystem::path(testsupport::executableFolder()) / "ChannelPeer.exe", copy);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION peer{};
-    std::wstring commandLine = L"\"" + copy.wstring() + L"\" hold-reader " + base + L"peer";
-    ASSERT_TRUE(
-        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &peer));
+    BackgroundChild peer(copy.wstring(), L"hold-reader " + base + L"peer");
+    ASSERT_TRUE(peer.started());
     ASSERT_TRUE(testsupport::waitForNamedMutex(base + L"peerRM"));
     const ConnectProcessReply plain = client->connect(unversioned.c_str());
     EXPECT_EQ(plain.ok, 1);
     EXPECT_EQ(plain.fileVersionMS, 0u);
     EXPECT_EQ(plain.fileVersionLS, 0u);
-    TerminateProcess(peer.hProcess, 0);
-    WaitForSingleObject(peer.hProcess, 5000);
-    CloseHandle(peer.hThread);
-    CloseHandle(peer.hProcess);
 }
 
 TEST_F(Explorer64Test, FollowsPointerChainsFromTheMainModuleOrANamedModule) {

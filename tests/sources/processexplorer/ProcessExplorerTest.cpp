@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/memory/KernelHandle.h"
 #include "sources/processexplorer/ProcessExplorer.h"
 #include "sources/processexplorer/RemoteProcessExplorer64Client.h"
 #include "tests/helpers/explorer64/FakeGameProcess.h"
@@ -186,26 +185,17 @@ TEST_F(ProcessExplorerCleanup, OnlyTheHelperBesideTheProgramIsEnded) {
     testsupport::TempFolder elsewhere;
     const std::filesystem::path copy = std::filesystem::path(elsewhere.path()) / "MorvaExplorer64.exe";
     std::filesystem::copy_file(std::filesystem::path(testsupport::executableFolder()) / "ChannelPeer.exe", copy);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION stranger{};
-    std::wstring commandLine = L"\"" + copy.wstring() + L"\" hold-reader MorvaKillTestStranger";
-    ASSERT_TRUE(
-        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &stranger));
-    const core::memory::KernelHandle strangerThread(stranger.hThread);
-    const core::memory::KernelHandle strangerProcess(stranger.hProcess);
+    BackgroundChild stranger(copy.wstring(), L"hold-reader MorvaKillTestStranger");
+    ASSERT_TRUE(stranger.started());
     // The stranger is up once its reader holds the channel's mutex.
     ASSERT_TRUE(testsupport::waitForNamedMutex(L"MorvaKillTestStrangerRM"));
 
     PE::KillMorvaExplorer64IfExists();
     EXPECT_EQ(ours.wait(0), 0);
-    EXPECT_EQ(WaitForSingleObject(stranger.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_TRUE(stranger.isRunning());
 
     // A copy at our path that has no message loop is terminated.
     PE::setHelperExecutablePath(copy.wstring());
     PE::KillMorvaExplorer64IfExists();
-    EXPECT_EQ(WaitForSingleObject(stranger.hProcess, 0), static_cast<DWORD>(WAIT_OBJECT_0));
-    DWORD code = 1;
-    GetExitCodeProcess(stranger.hProcess, &code);
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(stranger.wait(0), 0);
 }
