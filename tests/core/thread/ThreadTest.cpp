@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/log/Log.h"
+#include "core/memory/KernelHandle.h"
 #include "core/thread/CriticalSectionLock.h"
 #include "core/thread/Thread.h"
 #include "core/thread/ThreadEx.h"
@@ -101,7 +102,7 @@ TEST(CriticalSectionLock, ReleaseLeavesOnceAndDestructionAfterReleaseIsSafe) {
     }
     // Another thread can take it now.
     std::atomic<bool> taken{false};
-    HANDLE other = CreateThread(
+    const core::memory::KernelHandle other(CreateThread(
         nullptr, 0,
         [](void* p) -> DWORD {
             auto* s = static_cast<CRITICAL_SECTION*>(p);
@@ -110,11 +111,10 @@ TEST(CriticalSectionLock, ReleaseLeavesOnceAndDestructionAfterReleaseIsSafe) {
                 LeaveCriticalSection(s);
             return ok ? 1 : 0;
         },
-        &section, 0, nullptr);
-    WaitForSingleObject(other, INFINITE);
+        &section, 0, nullptr));
+    WaitForSingleObject(other.get(), INFINITE);
     DWORD code = 0;
-    GetExitCodeThread(other, &code);
-    CloseHandle(other);
+    GetExitCodeThread(other.get(), &code);
     taken = code == 1;
     EXPECT_TRUE(taken);
     core::thread::deleteCriticalSection(&section);

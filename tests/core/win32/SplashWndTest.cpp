@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/memory/KernelHandle.h"
 #include "core/win32/CGdiPlusBitmapResource.h"
 #include "core/win32/SplashWnd.h"
 #include "resources/manager/ResourceIds.h"
@@ -77,7 +78,7 @@ TEST(SplashWindow, HideDoesNotFreeTheImageOfAThreadStillRunning) {
     guitest::GdiPlusSession gdiplus;
     core::win32::CGdiPlusBitmapResource picture;
     ASSERT_TRUE(picture.load(IDR_SPLASH_GIF));
-    HANDLE thread = nullptr;
+    core::memory::KernelHandle thread;
     {
         core::win32::SplashWnd splash;
         splash.setImage(picture.getBitmap());
@@ -85,8 +86,10 @@ TEST(SplashWindow, HideDoesNotFreeTheImageOfAThreadStillRunning) {
         ASSERT_NE(splash.getWindow(), nullptr);
         stallHook = ::SetWindowsHookExW(WH_GETMESSAGE, stallingHook, nullptr, splash.getThreadId());
         ASSERT_NE(stallHook, nullptr);
-        ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), splash.getThreadHandle(), ::GetCurrentProcess(), &thread,
-                                      SYNCHRONIZE, FALSE, 0));
+        HANDLE duplicated = nullptr;
+        ASSERT_TRUE(::DuplicateHandle(::GetCurrentProcess(), splash.getThreadHandle(), ::GetCurrentProcess(),
+                                      &duplicated, SYNCHRONIZE, FALSE, 0));
+        thread.reset(duplicated);
         ::PostMessageW(splash.getWindow(), stallMessage, 0, 0);
         ::InvalidateRect(splash.getWindow(), nullptr, FALSE);
         // The splash thread is stuck in its message once the hook has it.
@@ -97,12 +100,11 @@ TEST(SplashWindow, HideDoesNotFreeTheImageOfAThreadStillRunning) {
         ASSERT_TRUE(stalling);
         splash.hide();  // gives up after 1000 ms
         EXPECT_NE(splash.getThreadHandle(), nullptr);
-        EXPECT_EQ(::WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        EXPECT_EQ(::WaitForSingleObject(thread.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
         EXPECT_TRUE(splash.hasImage());
     }  // the destructor waits for the thread before the image goes
-    EXPECT_EQ(::WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(::WaitForSingleObject(thread.get(), 0), static_cast<DWORD>(WAIT_OBJECT_0));
     ::UnhookWindowsHookEx(stallHook);
-    ::CloseHandle(thread);
 }
 
 }  // namespace

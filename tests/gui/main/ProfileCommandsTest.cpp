@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory/KernelHandle.h"
 #include "core/util/FileUtil.h"
 #include "engine/profile/MorvaProfile_2.h"
 #include "engine/profile/ProfileValues.h"
@@ -238,14 +239,14 @@ TEST_F(ProfileCommands, EditUnderANewNameWhenTheOldFileCannotBeDeleted) {
     sourceProfile(L"Race", f1);
     start(f1, L"Race");
     // An open handle that shares no deletion keeps the old file in place.
-    HANDLE held =
-        CreateFileW(sourcePath(L"Race").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    core::memory::KernelHandle held(
+        CreateFileW(sourcePath(L"Race").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
     editSource([](HWND editor) {
         rename(editor, IDC_SOURCE_EDITOR_NAME, L"Rally");
         guitest::clickButton(editor, IDOK);
     });
-    CloseHandle(held);
+    held.reset();
     const auto lines = program->sourceLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(L"Profile \"Race\" edited and saved as \"Rally\"", lines[lines.size() - 2]);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/memory/KernelHandle.h"
 #include "gui/profiles/ProfileFolders.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/gui/profiles/FolderChecks.h"
@@ -37,10 +38,8 @@ TEST(ProfileFolders, AFileWhereAFolderShouldBeIsAFailure) {
         for (size_t i = 0; i < blocked; ++i) {
             ASSERT_TRUE(::CreateDirectoryW((documents + steps[i]).c_str(), nullptr));
         }
-        HANDLE file = ::CreateFileW((documents + steps[blocked]).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        ::CloseHandle(file);
+        ASSERT_TRUE(core::memory::KernelHandle(::CreateFileW((documents + steps[blocked]).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
         EXPECT_FALSE(GUI::createUserProfileFolders(documents)) << blocked;
         ::DeleteFileW((documents + steps[blocked]).c_str());
         for (size_t i = blocked; i-- > 0;) {

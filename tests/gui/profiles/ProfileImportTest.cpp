@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/memory/KernelHandle.h"
 #include "core/util/FileUtil.h"
 #include "gui/profiles/ProfileImport.h"
 #include "tests/gui/harness/GuiDriver.h"
@@ -91,13 +92,13 @@ TEST_F(Import, AFailedReplacementIsNotCounted) {
     writeFile(sourceFolder + L"Race.spr", "old");
     std::wstring target = sourceFolder + L"Race.spr";
     // Held open without sharing, the file cannot be replaced.
-    HANDLE held =
-        ::CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    core::memory::KernelHandle held(
+        ::CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
     guitest::ScriptThread script([&] { guitest::answerMessageBox(IDYES); });
     EXPECT_EQ(import({L"Race.spr"}), 0);
     script.join();
-    ::CloseHandle(held);
+    held.reset();
     EXPECT_EQ(readFile(target), "old");
 }
 

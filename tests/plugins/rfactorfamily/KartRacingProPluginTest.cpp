@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/memory/KernelHandle.h"
 #include "core/records/Publications.h"
 #include "core/records/RFactorTelemetry.h"
 #include "tests/plugins/pluginhost/FakeHostProcess.h"
@@ -107,12 +108,12 @@ TEST(KartRacingProPlugin, StartupTellsAFailedSetUpFromARefusedMutex) {
     testsupport::TempFolder folder, other;
     {
         // Another kind of object under the mapping's name: the shared memory cannot be made.
-        HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, Plugin::Publications::KartRacingPro.mappingName);
-        ASSERT_NE(squatter, nullptr);
+        core::memory::KernelHandle squatter(CreateEventW(nullptr, TRUE, FALSE, Plugin::Publications::KartRacingPro.mappingName));
+        ASSERT_TRUE(squatter);
         FakeHostProcess host(folder.path(), files);
         EXPECT_EQ(host.command("startup").substr(0, 3), "-1 ");
         EXPECT_THAT(host.log(), HasSubstr("Error: Unable to create shared memory"));
-        CloseHandle(squatter);
+        squatter.reset();
     }
     FakeHostProcess host(folder.path(), files);
     ASSERT_EQ(host.command("startup").substr(0, 2), "0 ");

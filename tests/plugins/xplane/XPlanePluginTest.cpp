@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory/KernelHandle.h"
 #include "tests/plugins/xplane/XPlaneHostProcess.h"
 #include "tests/plugins/xplane/XPlaneTestTools.h"
 
@@ -123,14 +124,14 @@ TEST(XPlanePlugin, FailedStartReleasesWhatItMadeAndASecondHostIsRefused) {
     testsupport::TempFolder folder;
     {
         // Another kind of object under the mutex's name makes the last step fail.
-        HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, mutexName);
-        ASSERT_NE(squatter, nullptr);
+        core::memory::KernelHandle squatter(CreateEventW(nullptr, TRUE, FALSE, mutexName));
+        ASSERT_TRUE(squatter);
         XPlaneHostProcess host(folder.path());
         EXPECT_THAT(host.command("start"), HasSubstr("start 0|"));
         EXPECT_THAT(host.log(), HasSubstr("Error: Unable to create mutex"));
-        EXPECT_EQ(OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName), nullptr);
+        EXPECT_FALSE(core::memory::KernelHandle(OpenFileMappingW(FILE_MAP_READ, FALSE, mappingName)));
         EXPECT_EQ(host.command("wsa"), "wsa -1 10093");
-        CloseHandle(squatter);
+        squatter.reset();
 
         EXPECT_THAT(host.command("start"), HasSubstr("start 1|"));
         testsupport::TempFolder other;

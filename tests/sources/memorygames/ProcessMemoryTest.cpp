@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/memory/KernelHandle.h"
 #include "sources/processexplorer/ProcessMemory.h"
 #include "tests/helpers/explorer64/FakeMemoryGameProcess.h"
 
@@ -16,16 +17,13 @@ class ProcessMemoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(game.ready());
-        process = OpenProcess(PROCESS_VM_READ, FALSE, game.processId());
-        ASSERT_NE(process, nullptr);
-    }
-    void TearDown() override {
-        if (process != nullptr) {
-            CloseHandle(process);
-        }
+        owner.reset(OpenProcess(PROCESS_VM_READ, FALSE, game.processId()));
+        ASSERT_TRUE(owner);
+        process = owner.get();
     }
 
     FakeMemoryGameProcess game{L"SHIFT2U.exe"};
+    core::memory::KernelHandle owner;
     HANDLE process = nullptr;
 };
 
