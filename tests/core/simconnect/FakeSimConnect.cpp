@@ -13,7 +13,7 @@ namespace fakesimconnect {
 
 class FakeSimConnect::Lock {
 public:
-    explicit Lock(const FakeSimConnect& fake) : mutex(fake.mutex) { WaitForSingleObject(mutex, 10000); }
+    explicit Lock(const FakeSimConnect& fake) : mutex(fake.mutex.get()) { WaitForSingleObject(mutex, 10000); }
     ~Lock() { ReleaseMutex(mutex); }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
@@ -23,33 +23,23 @@ private:
 };
 
 FakeSimConnect::FakeSimConnect() {
-    mutex = CreateMutexW(nullptr, FALSE, mutexName);
-    mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Control), mappingName);
-    if (mutex == nullptr || mapping == nullptr) {
+    mutex.reset(CreateMutexW(nullptr, FALSE, mutexName));
+    mapping.reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Control), mappingName));
+    if (!mutex || !mapping) {
         return;
     }
-    void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Control));
-    if (view == nullptr) {
+    view.reset(MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Control)));
+    if (!view) {
         return;
     }
     Lock lock(*this);
     // A fake that an earlier test left loaded keeps this block open: start it afresh.
-    std::memset(view, 0, sizeof(Control));
-    control = static_cast<Control*>(view);
+    std::memset(view.get(), 0, sizeof(Control));
+    control = static_cast<Control*>(view.get());
     control->simState = 1;
 }
 
-FakeSimConnect::~FakeSimConnect() {
-    if (control != nullptr) {
-        UnmapViewOfFile(control);
-    }
-    if (mapping != nullptr) {
-        CloseHandle(mapping);
-    }
-    if (mutex != nullptr) {
-        CloseHandle(mutex);
-    }
-}
+FakeSimConnect::~FakeSimConnect() = default;
 
 void FakeSimConnect::setOpenResult(std::int32_t result) {
     Lock lock(*this);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
 #include "core/records/FS2020BridgeCommand.h"
 
 namespace fakesimconnect {
@@ -59,9 +61,10 @@ public:
 private:
     class Lock;
 
-    void* mutex = nullptr;
-    void* mapping = nullptr;
-    Control* control = nullptr;
+    core::memory::KernelHandle mutex;
+    core::memory::KernelHandle mapping;
+    core::memory::MappedView view;
+    Control* control = nullptr;  // the view, once set up
 };
 
 }  // namespace fakesimconnect

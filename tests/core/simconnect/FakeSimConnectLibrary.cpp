@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/memory/KernelHandle.h"
+#include "core/memory/MappedView.h"
 #include "core/simconnect/AircraftDefinition.h"
 #include "core/simconnect/SimConnectProtocol.h"
 #include "tests/core/simconnect/FakeSimConnectControl.h"
@@ -35,24 +37,18 @@ Control* controlView(HANDLE& mutex) {
     static HANDLE foundMutex = nullptr;
     static Control* view = nullptr;
     if (view == nullptr) {
-        HANDLE openedMutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, fakesimconnect::mutexName);
-        HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, fakesimconnect::mappingName);
-        void* mapped =
-            mapping != nullptr ? MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Control)) : nullptr;
-        if (mapping != nullptr) {
-            CloseHandle(mapping);
-        }
-        if (openedMutex == nullptr || mapped == nullptr) {
-            if (openedMutex != nullptr) {
-                CloseHandle(openedMutex);
-            }
-            if (mapped != nullptr) {
-                UnmapViewOfFile(mapped);
-            }
+        core::memory::KernelHandle openedMutex(
+            OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, fakesimconnect::mutexName));
+        const core::memory::KernelHandle mapping(
+            OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, fakesimconnect::mappingName));
+        core::memory::MappedView mapped(
+            mapping ? MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Control)) : nullptr);
+        if (!openedMutex || !mapped) {
             return nullptr;
         }
-        foundMutex = openedMutex;
-        view = static_cast<Control*>(mapped);
+        // Kept for the life of the process: the library is never unloaded.
+        foundMutex = openedMutex.release();
+        view = static_cast<Control*>(mapped.release());
     }
     mutex = foundMutex;
     return view;
