@@ -6,6 +6,7 @@
 
 #include "core/memory/ProcessLookup.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
 
 namespace testsupport {
 
@@ -29,15 +30,13 @@ FakeMemoryGameProcess::FakeMemoryGameProcess(const std::wstring& executableName,
     : nextFree(freeStart) {
     const std::wstring folder = relativeFolder(versions);
     process = std::make_unique<BackgroundChild>(folder + executableName, L"60", executableFolder() + folder);
-    const DWORD start = GetTickCount();
-    while (process->isRunning() && GetTickCount() - start < startMs) {
-        engine = static_cast<std::uint32_t>(
-            core::memory::ProcessLookup::findModuleBase(process->processId(), L"Engine.dll"));
-        if (engine != 0) {
-            return;
-        }
-        Sleep(10);
-    }
+    testsupport::waitUntil(
+        [&] {
+            engine = static_cast<std::uint32_t>(
+                core::memory::ProcessLookup::findModuleBase(process->processId(), L"Engine.dll"));
+            return engine != 0 || !process->isRunning();
+        },
+        startMs);
 }
 
 std::uint32_t FakeMemoryGameProcess::allocate(std::size_t size) {

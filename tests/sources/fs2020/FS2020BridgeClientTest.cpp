@@ -11,6 +11,7 @@
 #include "core/memory/SyncSharedMemoryReader.h"
 #include "core/memory/SyncSharedMemoryWriter.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/WaitUntil.h"
 
 using Source::FS2020::FS2020BridgeClient;
 
@@ -43,22 +44,23 @@ class Peer {
 public:
     explicit Peer(std::vector<std::vector<unsigned char>> replies)
         : script(std::move(replies)), worker([this] { serve(); }) {
-        while (!ready && !done) {
-            Sleep(1);
-        }
+        testsupport::waitUntil([this] { return ready || done; }, 10000);
     }
-    ~Peer() {
-        stop = true;
-        worker.join();
-    }
+    ~Peer() { finish(); }
+    // The commands received once the script is served (at most 10 s); the peer serves no more.
     std::vector<std::vector<unsigned char>> commands() {
-        while (!done && !stop) {
-            Sleep(5);
-        }
+        testsupport::waitUntil([this] { return done.load(); }, 10000);
+        finish();
         return received;
     }
 
 private:
+    void finish() {
+        stop = true;
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
     void serve() {
         core::memory::SyncSharedMemoryReader reader;
         core::memory::SyncSharedMemoryWriter writer;

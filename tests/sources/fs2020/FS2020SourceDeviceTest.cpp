@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 using fakesimconnect::FakeSimConnect;
 using Source::SourceOutput;
@@ -31,17 +31,6 @@ using Source::FS2020::FS2020SourceDevice;
 namespace {
 
 namespace fs = std::filesystem;
-
-bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        Sleep(5);
-    }
-    return true;
-}
 
 // The ids of the running processes named MorvaFS2020Bridge64.exe.
 std::vector<unsigned long> bridgeIds() {
@@ -172,7 +161,7 @@ TEST_F(FS2020Source, ABridgeThatDiedIsReplacedAtTheNextConnect) {
 
 TEST_F(FS2020Source, AnEarlierBridgeAtOurPathIsEndedBeforeTheStartAndOthersAreLeftAlone) {
     Started earlier(bridgeFolder() / "MorvaFS2020Bridge64.exe");
-    ASSERT_TRUE(eventually([] { return bridgeIds().size() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([] { return bridgeIds().size() == 1; }, 10000));
     testsupport::TempFolder elsewhere;
     const fs::path other = fs::path(elsewhere.path()) / "MorvaFS2020Bridge64.exe";
     fs::copy_file(deafHelper(), other);

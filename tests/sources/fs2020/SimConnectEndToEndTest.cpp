@@ -19,6 +19,7 @@
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -46,19 +47,16 @@ protected:
     // Waits, at most 20 s, until the last lateral force sent meets the test.
     template <typename Test>
     bool settle(Test test) {
-        const DWORD start = GetTickCount();
         float last = 0.0f;
-        while (GetTickCount() - start < 20000) {
-            const std::vector<float> forces = run.takeLateralForces();
-            if (!forces.empty()) {
-                last = forces.back();
-            }
-            if (test(last)) {
-                return true;
-            }
-            Sleep(20);
-        }
-        return false;
+        return testsupport::waitUntil(
+            [&] {
+                const std::vector<float> forces = run.takeLateralForces();
+                if (!forces.empty()) {
+                    last = forces.back();
+                }
+                return test(last);
+            },
+            20000);
     }
 
     testsupport::CapturingLogger* log = testsupport::CapturingLogger::install();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,24 +16,13 @@
 #include "tests/core/simconnect/SimConnectMessages.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/WaitUntil.h"
 
 using fakesimconnect::FakeSimConnect;
 using Source::SourceOutput;
 using Source::FSX::FSXSourceDevice;
 
 namespace {
-
-// Waits until done() holds, at most ten seconds.
-bool eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        Sleep(2);
-    }
-    return true;
-}
 
 class FSXSource : public ::testing::Test {
 protected:
@@ -52,7 +40,7 @@ protected:
 
     // Ticks until the output is valid (or invalid, as asked); false after the deadline.
     bool tickUntil(bool valid) {
-        return eventually([&] { return source->getOutput(out) && out.valid == valid; });
+        return testsupport::waitUntil([&] { return source->getOutput(out) && out.valid == valid; }, 10000);
     }
 
     testsupport::CapturingLogger* log = testsupport::CapturingLogger::install();
@@ -105,7 +93,7 @@ TEST_F(FSXSource, ConnectsOnceTheSimulatorAnswersAndMakesTheCallsInOrder) {
     EXPECT_TRUE(source->isConnected());
     EXPECT_TRUE(hasLine(L"Flight Simulator X Prepar3D Simulation found. Listening."));
     // The "Sim" state reply has been taken by the dispatch thread once the queue is empty.
-    ASSERT_TRUE(eventually([&] { return fake.queued() == 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.queued() == 0; }, 10000));
     source->disconnect();
     EXPECT_FALSE(source->isConnected());
 
@@ -127,7 +115,7 @@ TEST_F(FSXSource, FollowsTheFlightStateAndTheNewestData) {
     // Not flying: invalid, whatever arrives.
     fake.setAircraft(simconnecttest::aircraft(0.5f));
     fake.sendStates(1);
-    ASSERT_TRUE(eventually([&] { return fake.statesLeftToSend() == 0 && fake.queued() == 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.statesLeftToSend() == 0 && fake.queued() == 0; }, 10000));
     ASSERT_TRUE(source->getOutput(out));
     EXPECT_FALSE(out.valid);
 
@@ -143,7 +131,7 @@ TEST_F(FSXSource, FollowsTheFlightStateAndTheNewestData) {
     EXPECT_TRUE(hasLine(L"Flight Simulator X Prepar3D Fly paused."));
     fake.setAircraft(simconnecttest::aircraft(-0.25f));
     fake.sendStates(1);
-    ASSERT_TRUE(eventually([&] { return fake.statesLeftToSend() == 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.statesLeftToSend() == 0; }, 10000));
     fake.queue(simconnecttest::eventMessage(3));
     ASSERT_TRUE(tickUntil(true));
     EXPECT_TRUE(hasLine(L"Flight Simulator X Prepar3D Fly unpaused."));
@@ -155,7 +143,7 @@ TEST_F(FSXSource, FollowsTheFlightStateAndTheNewestData) {
 
     // The simulator quits: lost; a new connect starts afresh.
     fake.queue(simconnecttest::quitMessage());
-    ASSERT_TRUE(eventually([&] { return !source->getOutput(out); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !source->getOutput(out); }, 10000));
     EXPECT_EQ(sink.lines.back(), L"Flight Simulator X Prepar3D Simulation lost. Waiting for simulation to (re)start.");
     source->disconnect();
     fake.setSimState(1);
@@ -169,8 +157,8 @@ TEST_F(FSXSource, ExceptionsAndWrongSizesAreLoggedAndTheDataFlowOn) {
     fake.queue(simconnecttest::dataMessage(0, simconnecttest::aircraft(0.4f), 131));
     // Another request's data are not ours.
     fake.queue(simconnecttest::dataMessage(5, simconnecttest::aircraft(0.4f), 131));
-    ASSERT_TRUE(eventually([&] { return fake.queued() == 0; }));
-    ASSERT_TRUE(eventually([&] { return log->contains("SimConnect Wrong Packet Size"); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.queued() == 0; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return log->contains("SimConnect Wrong Packet Size"); }, 10000));
     EXPECT_TRUE(log->contains("SimConnect Exception: 7 42 3")) << log->text();
     EXPECT_EQ(log->text().find("SimConnect Wrong Packet Size"), log->text().rfind("SimConnect Wrong Packet Size"));
     EXPECT_TRUE(log->contains("(Source::FSX::FSXSourceDevice::retrievePackets:"));
@@ -229,7 +217,7 @@ TEST_F(FSXSource, AlternatingPacketsNeverGiveAMixedOutput) {
     fake.setAircraft(b, 1);
     fake.setAlternating(true);
     ASSERT_TRUE(source->connect());
-    ASSERT_TRUE(eventually([&] { return fake.queued() == 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.queued() == 0; }, 10000));
     fake.setFlood(true);
 
     // The outputs of each state alone.

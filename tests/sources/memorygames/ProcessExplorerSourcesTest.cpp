@@ -19,6 +19,7 @@
 #include "tests/sources/memorygames/SourceTestSupport.h"
 #include "tests/sources/nolimits/NoLimitsReply.h"
 #include "tests/sources/nolimits/NoLimitsTelemetryServer.h"
+#include "tests/support/WaitUntil.h"
 
 namespace PE = Source::ProcessExplorer;
 using Source::NoLimits::NoLimitsRequestCounter;
@@ -240,14 +241,17 @@ TEST_F(NoLimitsTwoTest, OnlyWholeFramedRepliesAreSamples) {
     ASSERT_TRUE(connectTo(server.port()));
     // Reply 2 only primes; reply 3, asked for at once, is the first valid sample.
     int requestsAtFirstValid = 0;
-    const DWORD start = GetTickCount();
-    while (requestsAtFirstValid == 0 && GetTickCount() - start < 10000) {
-        ASSERT_TRUE(source.getOutput(output));
-        if (output.valid) {
-            requestsAtFirstValid = server.requests();
-        }
-        Sleep(1);
-    }
+    bool connected = true;
+    testsupport::waitUntil(
+        [&] {
+            connected = source.getOutput(output);
+            if (connected && output.valid) {
+                requestsAtFirstValid = server.requests();
+            }
+            return !connected || requestsAtFirstValid != 0;
+        },
+        10000);
+    ASSERT_TRUE(connected);
     EXPECT_GE(requestsAtFirstValid, 4);
     EXPECT_TRUE(server.requestsExact());
 }
@@ -268,13 +272,7 @@ TEST_F(NoLimitsTwoTest, AClosedConnectionIsLostWhenARequestCannotBeSent) {
     nolimitstest::NoLimitsTelemetryServer server([](int n) { return ride(n); });
     ASSERT_TRUE(connectTo(server.port()));
     server.disconnect();
-    bool lost = false;
-    const DWORD start = GetTickCount();
-    while (!lost && GetTickCount() - start < 10000) {
-        lost = !source.getOutput(output);
-        Sleep(1);
-    }
-    EXPECT_TRUE(lost);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !source.getOutput(output); }, 10000));
     EXPECT_EQ(lastLine(), L"NoLimits Rollercoaster lost. Waiting for simulation to (re)start");
     source.disconnect();
     EXPECT_EQ(source.mode(), NoLimitsSourceDevice::Mode::None);

@@ -7,6 +7,7 @@
 #include "sources/nolimits/NoLimitsTelemetryMessage.h"
 #include "tests/sources/nolimits/NoLimitsReply.h"
 #include "tests/sources/nolimits/NoLimitsTelemetryServer.h"
+#include "tests/support/WaitUntil.h"
 
 using Source::NoLimits::NoLimitsTelemetryConnection;
 using Source::NoLimits::NoLimitsTelemetryMessage;
@@ -18,15 +19,14 @@ const std::uint8_t loopback[4] = {127, 0, 0, 1};
 // Receives until count bytes have arrived or the deadline has passed.
 std::vector<std::uint8_t> receiveAtLeast(NoLimitsTelemetryConnection& connection, std::size_t count) {
     std::vector<std::uint8_t> received;
-    const DWORD start = GetTickCount();
-    while (received.size() < count && GetTickCount() - start < 5000) {
-        std::uint8_t buffer[1000];
-        const std::size_t n = connection.receive(buffer, sizeof buffer);
-        received.insert(received.end(), buffer, buffer + n);
-        if (n == 0) {
-            Sleep(2);
-        }
-    }
+    testsupport::waitUntil(
+        [&] {
+            std::uint8_t buffer[1000];
+            const std::size_t n = connection.receive(buffer, sizeof buffer);
+            received.insert(received.end(), buffer, buffer + n);
+            return received.size() >= count;
+        },
+        5000);
     return received;
 }
 
