@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
 #include "tests/sources/udp/UdpTestSender.h"
+#include "tests/support/FramePacer.h"
 
 namespace {
 
@@ -42,13 +44,15 @@ bool drive(testsupport::UdpTestSender& sender, std::uint16_t port, float& time, 
     float vx = 0.0f;
     float vz = -20.0f;
     int after = -1;
+    testsupport::FramePacer frames(std::chrono::milliseconds(10));  // the game's frame rate
     for (int i = 0; i < 600 && after != 0; ++i) {
         time += 0.01f;
         vx += accelerationX * 0.01f;
         vz += accelerationZ * 0.01f;
         const Datagram datagram(time, vx, vz);
         sender.send("127.0.0.1", port, reinterpret_cast<const std::uint8_t*>(datagram.values), sizeof(datagram.values));
-        guitest::pumpFor(10);  // the game's frame rate
+        guitest::pumpUntil([&] { return frames.isDue(); });
+        frames.advance();
         if (after < 0 && shown()) {
             after = 100;
         }

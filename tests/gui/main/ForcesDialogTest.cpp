@@ -18,13 +18,13 @@ std::wstring cellText(HWND forces, int id) {
     return guitest::windowText(GetDlgItem(forces, id));
 }
 
-// Feeds the window as the dispatcher does, a call every 2 ms, while this thread serves it.
+// Feeds the window as the dispatcher does; this thread then serves it until it shows the
+// last record.
 void feed(GUI::DisplayForcesDialog& window, const GPVector3& trajectory, const GPVector3& attitude, float first,
           float second, int calls) {
     const GPVector3 zero;
     for (int i = 0; i < calls; ++i) {
         window.updateForces(trajectory, zero, attitude, zero, first, second);
-        guitest::pumpFor(2);  // the dispatcher's pace, roughly
     }
     EXPECT_TRUE(guitest::pumpUntil([&] { return window.isUpToDate(); }));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/plugins/pluginhost/FakeHostProcess.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FramePacer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -22,9 +24,10 @@ namespace {
 void corner(testsupport::FakeHostProcess& host, double lateral, int updates) {
     const std::string line =
         "telemetry 0.01 100 2 50 0 0 30 " + std::to_string(lateral) + " 0 0 1 0 0 0 1 0 0 0 1 0 0 0";
+    testsupport::FramePacer frames(std::chrono::milliseconds(10));
     for (int i = 0; i < updates; ++i) {
         host.command(line);
-        Sleep(10);
+        frames.wait();
     }
 }
 

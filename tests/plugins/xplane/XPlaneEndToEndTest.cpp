@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/plugins/xplane/XPlaneHostProcess.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FramePacer.h"
 #include "tests/support/TempFolder.h"
 
 using testing::HasSubstr;
@@ -22,9 +24,10 @@ namespace {
 
 // Flies frames of 20 ms for the given time, as the simulator would.
 void fly(testsupport::XPlaneHostProcess& host, int frames) {
+    testsupport::FramePacer pacer(std::chrono::milliseconds(10));
     for (int i = 0; i < frames; ++i) {
         host.command("loop 0.02");
-        Sleep(10);
+        pacer.wait();
     }
 }
 

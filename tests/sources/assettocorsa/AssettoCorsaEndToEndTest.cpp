@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/sources/assettocorsa/AssettoCorsaPages.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FramePacer.h"
 #include "tests/support/SharedMemoryGame.h"
 
 namespace {
@@ -29,13 +31,14 @@ float rollUntil(testsupport::SharedMemoryGame& game, std::int32_t& packetId, flo
     run.takeLateralForces();
     float force = 0.0f;
     const DWORD deadline = GetTickCount() + 20000;
+    testsupport::FramePacer steps(std::chrono::milliseconds(10));
     while (static_cast<LONG>(GetTickCount() - deadline) < 0) {
         actest::Physics p;
         p.packetId = ++packetId;
         p.velocity = {0.0f, 0.0f, 20.0f};
         p.roll = roll;
         EXPECT_EQ(game.write(pages().physicsPage, 0, actest::physicsPage(p, 568).bytes), "ok");
-        Sleep(10);
+        steps.wait();
         const std::vector<float> forces = run.takeLateralForces();
         if (!forces.empty())
             force = forces.back();

@@ -19,6 +19,7 @@
 #include "tests/engine/seat/EmulatedSeat.h"
 #include "tests/sources/iracing/FakeIRacing.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FramePacer.h"
 
 namespace {
 
@@ -34,10 +35,11 @@ std::vector<float> lateralForces(const testsupport::EmulatedSeat& seat) {
 
 // Samples 20 ms of simulation time apart, about every 10 ms, as a running simulator's are.
 void drive(iracingtest::FakeIRacing& fake, iracingtest::IRacingSample& sample, int samples) {
+    testsupport::FramePacer frames(std::chrono::milliseconds(10));
     for (int i = 0; i < samples; ++i) {
         sample.time += 0.02;
         fake.publish(sample);
-        Sleep(10);
+        frames.wait();
     }
 }
 

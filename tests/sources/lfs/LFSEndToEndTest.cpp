@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@
 #include "tests/sources/lfs/LFSDatagrams.h"
 #include "tests/sources/udp/UdpTestSender.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FramePacer.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ namespace {
 // datagram every 10 ms for the given count.
 void drive(testsupport::UdpTestSender& sender, std::uint16_t port, std::uint32_t& time, float& heading, float yawRate,
            int count) {
+    testsupport::FramePacer frames(std::chrono::milliseconds(10));
     for (int i = 0; i < count; ++i) {
         lfstest::Motion m;
         m.time = time;
@@ -31,7 +34,7 @@ void drive(testsupport::UdpTestSender& sender, std::uint16_t port, std::uint32_t
         sender.send("127.0.0.1", port, lfstest::outSim(m).bytes);
         time += 10;
         heading += yawRate * 0.01f;
-        Sleep(10);
+        frames.wait();
     }
 }
 

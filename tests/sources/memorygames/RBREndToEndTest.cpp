@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/helpers/explorer64/FakeMemoryGameProcess.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/FramePacer.h"
 
 namespace {
 
@@ -57,8 +59,9 @@ private:
 bool turnFor(TurningCar& car, double seconds, float rate) {
     const double start = core::util::Clock::seconds();
     double last = start;
+    testsupport::FramePacer steps(std::chrono::milliseconds(10));
     while (last - start < seconds) {
-        Sleep(10);
+        steps.wait();
         const double now = core::util::Clock::seconds();
         if (!car.drive(now - last, rate)) {
             return false;
