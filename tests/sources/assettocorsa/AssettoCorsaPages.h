@@ -17,11 +17,7 @@ constexpr std::int32_t statusReplay = 1;
 constexpr std::int32_t statusLive = 2;
 constexpr std::int32_t statusPause = 3;
 
-struct Vec {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
+using Vec = testsupport::Vec3;
 
 struct Physics {
     std::int32_t packetId = 0;

@@ -10,11 +10,7 @@
 // rates and angular accelerations (88 bytes).
 namespace beamngtest {
 
-struct Vec {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
+using Vec = testsupport::Vec3;
 
 struct Motion {
     Vec position;
@@ -34,13 +30,13 @@ struct Motion {
 inline testsupport::Datagram packet(const Motion& m, std::size_t size = 88) {
     testsupport::Datagram d(size < 88 ? 88 : size);
     d.u8(0, 'B').u8(1, 'N').u8(2, 'G').u8(3, '1');
-    d.vec3(4, m.position.x, m.position.y, m.position.z);
-    d.vec3(16, m.velocity.x, m.velocity.y, m.velocity.z);
-    d.vec3(28, m.acceleration.x, m.acceleration.y, m.acceleration.z);
-    d.vec3(40, m.upVector.x, m.upVector.y, m.upVector.z);
+    d.vec3(4, m.position);
+    d.vec3(16, m.velocity);
+    d.vec3(28, m.acceleration);
+    d.vec3(40, m.upVector);
     d.f32(52, m.roll).f32(56, m.pitch).f32(60, m.yaw);
     d.f32(64, m.rollRate).f32(68, m.pitchRate).f32(72, m.yawRate);
-    d.vec3(76, m.angularAcceleration.x, m.angularAcceleration.y, m.angularAcceleration.z);
+    d.vec3(76, m.angularAcceleration);
     d.bytes.resize(size);
     return d;
 }

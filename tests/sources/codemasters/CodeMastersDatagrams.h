@@ -16,9 +16,7 @@ inline core::matrix::GPVector3 carLever() {
     return core::matrix::GPVector3(0.0f, 0.9f, 0.45f);
 }
 
-struct Vec {
-    float x, y, z;
-};
+using Vec = testsupport::Vec3;
 
 // One pose of the car in world axes (y up). The default is level, driving along +z, with
 // the lateral axis along -x, so that up is +y.

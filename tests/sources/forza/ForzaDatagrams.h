@@ -12,11 +12,7 @@
 // yaw, pitch, roll; the suspension, tyre and wheel fields that follow are left zero here.
 namespace forzatest {
 
-struct Vec {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
+using Vec = testsupport::Vec3;
 
 struct Sled {
     std::int32_t isRaceOn = 1;
@@ -38,9 +34,9 @@ inline testsupport::Datagram sled(const Sled& s, std::size_t size = 232) {
     d.u32(0, static_cast<std::uint32_t>(s.isRaceOn));
     d.u32(4, s.timestampMs);
     d.f32(8, s.engineMaxRpm).f32(12, s.engineIdleRpm).f32(16, s.currentEngineRpm);
-    d.vec3(20, s.acceleration.x, s.acceleration.y, s.acceleration.z);
-    d.vec3(32, s.velocity.x, s.velocity.y, s.velocity.z);
-    d.vec3(44, s.angularVelocity.x, s.angularVelocity.y, s.angularVelocity.z);
+    d.vec3(20, s.acceleration);
+    d.vec3(32, s.velocity);
+    d.vec3(44, s.angularVelocity);
     d.f32(56, s.yaw).f32(60, s.pitch).f32(64, s.roll);
     d.bytes.resize(size);
     return d;

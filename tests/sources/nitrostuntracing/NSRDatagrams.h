@@ -10,11 +10,7 @@
 // acceleration, velocity and position (3 floats each), 32 unused bytes.
 namespace nsrtest {
 
-struct Vec {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
+using Vec = testsupport::Vec3;
 
 struct Motion {
     std::uint32_t stamp = 0;
@@ -30,11 +26,11 @@ struct Motion {
 inline testsupport::Datagram datagram(const Motion& m, std::size_t size = 108) {
     testsupport::Datagram d(108);
     d.u32(0, m.stamp);
-    d.vec3(16, m.rates.x, m.rates.y, m.rates.z);
+    d.vec3(16, m.rates);
     d.f32(32, m.tilt1).f32(36, m.tilt2);
-    d.vec3(40, m.acceleration.x, m.acceleration.y, m.acceleration.z);
-    d.vec3(52, m.velocity.x, m.velocity.y, m.velocity.z);
-    d.vec3(64, m.position.x, m.position.y, m.position.z);
+    d.vec3(40, m.acceleration);
+    d.vec3(52, m.velocity);
+    d.vec3(64, m.position);
     d.bytes.resize(size);
     return d;
 }

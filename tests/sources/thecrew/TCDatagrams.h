@@ -10,11 +10,7 @@
 // velocity (3 floats), 16 unused bytes.
 namespace tctest {
 
-struct Vec {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
+using Vec = testsupport::Vec3;
 
 struct Motion {
     std::uint32_t stamp = 0;
@@ -27,9 +23,9 @@ struct Motion {
 inline testsupport::Datagram datagram(const Motion& m, std::size_t size = 68) {
     testsupport::Datagram d(68);
     d.u32(0, m.stamp);
-    d.vec3(4, m.angularVelocity.x, m.angularVelocity.y, m.angularVelocity.z);
-    d.vec3(16, m.angles.x, m.angles.y, m.angles.z);
-    d.vec3(40, m.velocity.x, m.velocity.y, m.velocity.z);
+    d.vec3(4, m.angularVelocity);
+    d.vec3(16, m.angles);
+    d.vec3(40, m.velocity);
     d.bytes.resize(size);
     return d;
 }

@@ -7,6 +7,13 @@
 
 namespace testsupport {
 
+// A vector field of a test record, zero unless given.
+struct Vec3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
 // Test datagrams written byte by byte at the offsets of a published format, little-endian,
 // independently of any decoder's own structures.
 class Datagram {
@@ -40,6 +47,7 @@ public:
     Datagram& vec3(std::size_t offset, float x, float y, float z) {
         return f32(offset, x).f32(offset + 4, y).f32(offset + 8, z);
     }
+    Datagram& vec3(std::size_t offset, const Vec3& v) { return vec3(offset, v.x, v.y, v.z); }
 
     const std::uint8_t* data() const { return bytes.data(); }
     std::size_t size() const { return bytes.size(); }
