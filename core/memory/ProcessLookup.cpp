@@ -9,19 +9,27 @@
 
 namespace core::memory::ProcessLookup {
 
-DWORD findProcessId(const wchar_t* name) {
+void forEachProcessNamed(const wchar_t* name, const std::function<bool(DWORD)>& found) {
     const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) {
-        return 0;
+        return;
     }
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-        if (_wcsicmp(entry.szExeFile, name) == 0) {
-            return entry.th32ProcessID;
+        if (_wcsicmp(entry.szExeFile, name) == 0 && !found(entry.th32ProcessID)) {
+            return;
         }
     }
-    return 0;
+}
+
+DWORD findProcessId(const wchar_t* name) {
+    DWORD first = 0;
+    forEachProcessNamed(name, [&first](DWORD id) {
+        first = id;
+        return false;
+    });
+    return first;
 }
 
 bool findMainModule(DWORD processId, std::uint64_t& base, std::wstring& path) {

@@ -3,10 +3,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Process and module lookups shared by the helper and the main program's direct path.
 namespace core::memory::ProcessLookup {
+
+// Calls found with the id of each running process whose executable name equals name
+// ignoring case, until found returns false. Nothing when the snapshot cannot be taken.
+void forEachProcessNamed(const wchar_t* name, const std::function<bool(DWORD)>& found);
 
 // The id of the first process whose executable name equals name ignoring case; 0 when none.
 DWORD findProcessId(const wchar_t* name);

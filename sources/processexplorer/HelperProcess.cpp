@@ -8,6 +8,7 @@
 
 #include "core/log/Log.h"
 #include "core/memory/KernelHandle.h"
+#include "core/memory/ProcessLookup.h"
 
 namespace Source {
 
@@ -33,21 +34,13 @@ std::wstring imagePathOf(HANDLE process) {
 // The ids of the running processes with the helper's file name whose executable is ours.
 std::vector<DWORD> findOurHelpers(const std::wstring& fileName, const std::wstring& ours) {
     std::vector<DWORD> found;
-    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) {
-        return found;
-    }
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-        if (_wcsicmp(entry.szExeFile, fileName.c_str()) != 0) {
-            continue;
-        }
-        const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+    core::memory::ProcessLookup::forEachProcessNamed(fileName.c_str(), [&](DWORD id) {
+        const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
         if (process && _wcsicmp(imagePathOf(process.get()).c_str(), ours.c_str()) == 0) {
-            found.push_back(entry.th32ProcessID);
+            found.push_back(id);
         }
-    }
+        return true;
+    });
     return found;
 }
 

@@ -1,9 +1,9 @@
 #include "tests/support/ChildProcess.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include "core/memory/KernelHandle.h"
+#include "core/memory/ProcessLookup.h"
 
 namespace testsupport {
 
@@ -44,17 +44,10 @@ long runChild(const std::wstring& program, const std::wstring& arguments, const 
 
 std::vector<unsigned long> processIdsNamed(const std::wstring& name) {
     std::vector<unsigned long> ids;
-    const core::memory::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) {
-        return ids;
-    }
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-        if (_wcsicmp(entry.szExeFile, name.c_str()) == 0) {
-            ids.push_back(entry.th32ProcessID);
-        }
-    }
+    core::memory::ProcessLookup::forEachProcessNamed(name.c_str(), [&ids](DWORD id) {
+        ids.push_back(id);
+        return true;
+    });
     return ids;
 }
 
