@@ -14,6 +14,14 @@ else()
 endif()
 
 add_compile_options(-Wall -Wextra)
+# The 32-bit Windows heap aligns to 8 bytes only, while the compiler takes plain operator new
+# to give 16: every type aligned above 8 (the filters' SSE vectors above all) must go through
+# the aligned operator new, in containers too. The same rule in every build keeps them alike.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fnew-alignment=8>)
+else()
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-faligned-new=8>)
+endif()
 if(MORVA_WERROR)
   add_compile_options(-Werror)
 endif()
