@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "tests/plugins/pluginhost/HostProgram.h"
+#include "tests/plugins/rfactorfamily/PluginLibraries.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using TelemetryFunction = void (*)(void*, int, float, float);
 
 int main() {
     testsupport::HostProgram host;
-    if (!host.load(L"MorvaKartRacingProPlugin64Test.dll")) {
+    if (!host.load(hostabi::kartRacingProLibrary)) {
         return 2;
     }
     auto modId = reinterpret_cast<NameFunction>(host.entry("GetModID"));
