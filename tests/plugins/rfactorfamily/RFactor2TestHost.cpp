@@ -1,6 +1,7 @@
-// A stand-in for rFactor 2: loads MorvaRFactor2Plugin64.dll beside it and drives it as the
-// host does, through the three identity exports, CreatePluginObject, the vtable behind the
-// returned pointer and DestroyPluginObject. One command a line on standard input:
+// A stand-in for rFactor 2: loads the rFactor 2 plug-in of its own width beside it and
+// drives it as the host does, through the three identity exports, CreatePluginObject, the
+// vtable behind the returned pointer and DestroyPluginObject. One command a line on
+// standard input:
 //
 //   identity             name|type|version
 //   create               creates the object and writes the host's marker into it

@@ -1,4 +1,4 @@
-// A stand-in for rFactor: loads the 64-bit test build of the rFactor plug-in beside it and
+// A stand-in for rFactor: loads the rFactor plug-in beside it (on 64-bit its test build) and
 // drives it as the host does, through its exports, the description object of
 // GetPluginObjectInfo(0) and the vtable of the object that the description creates. One
 // command a line on standard input:
