@@ -49,7 +49,7 @@ std::uint32_t wordOf(T value) {
 // is measured around the call, and a callee that pops anything appends " popped N of 0" to
 // note; on 64-bit the call goes through the function's type.
 template <typename Result, typename... Parameters>
-Result callCdecl(void* entry, std::string& note, Parameters... parameters) {
+Result callCdecl(void* entry, [[maybe_unused]] std::string& note, Parameters... parameters) {
 #if defined(__i386__)
     const std::uint32_t words[] = {wordOf(parameters)..., 0};
     const StackCallResult r = callOnStack(entry, nullptr, words, sizeof...(Parameters));
