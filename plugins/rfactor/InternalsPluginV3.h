@@ -18,8 +18,8 @@ struct GraphicsInfo;
 struct ExtendedTelemetryInfo;
 struct ExtendedGraphicsInfo;
 struct ScoringInfo;
+struct ExtendedScoringInfo;
 struct CommentaryRequestInfo;
-struct CameraControlInfo;
 
 class InternalsPluginV3 {
 public:
@@ -28,8 +28,10 @@ public:
     virtual void Destroy() {}
     virtual PluginObjectInfo* GetInfo() = 0;
     virtual unsigned int GetPropertyCount() const { return 0; }
-    virtual PluginObjectProperty* GetPropertyByIndex(unsigned int) { return nullptr; }
+    // The host's two property lookups are overloads of one name, which its compiler lays
+    // out in reverse order of their declaration: by name first, then by index.
     virtual PluginObjectProperty* GetPropertyByName(const char*) { return nullptr; }
+    virtual PluginObjectProperty* GetPropertyByIndex(unsigned int) { return nullptr; }
 
     // Slots 6 to 19: the first internals interface.
     virtual void Startup() {}
@@ -47,17 +49,17 @@ public:
     virtual bool CheckHWControl(const char*, float&) { return false; }
     virtual bool ForceFeedback(float&) { return false; }
 
-    // Slots 20 to 25: the second: scoring, sessions and the extended structures.
+    // Slots 20 and 21: the second: scoring.
     virtual bool WantsScoringUpdates() { return false; }
     virtual void UpdateScoring(const ScoringInfo&) {}
+
+    // Slots 22 to 27: the third: sessions, the extended structures and commentary.
     virtual void StartSession() {}
     virtual void EndSession() {}
     virtual void UpdateTelemetry(const ExtendedTelemetryInfo&) {}
     virtual void UpdateGraphics(const ExtendedGraphicsInfo&) {}
-
-    // Slots 26 and 27: the third: commentary and camera control.
+    virtual void UpdateScoring(const ExtendedScoringInfo&) {}
     virtual bool RequestCommentary(CommentaryRequestInfo&) { return false; }
-    virtual unsigned char WantsToViewVehicle(CameraControlInfo&) { return 0; }
 
 protected:
     InternalsPluginV3() = default;

@@ -16,14 +16,14 @@ namespace Plugin::RFactor2 {
 struct ScoringInfo;
 struct TelemetryInfo;
 struct GraphicsInfo;
+struct GraphicsInfoV2;
 struct CommentaryRequestInfo;
 struct PhysicsOptions;
 struct CameraControlInfo;
+struct MessageInfo;
+struct EnvironmentInfo;
 struct ScreenInfo;
 struct CustomControlInfo;
-struct MessageInfo;
-struct CustomVariable;
-struct CustomSetting;
 struct WeatherControlInfo;
 
 // The host's plug-in object: not polymorphic, one pointer that the host sets after
@@ -70,11 +70,19 @@ public:
     // Slot 22: an error in one of the plug-in's callbacks, explained by the host.
     virtual void Error(const char*) {}
 
-    // Slot 23.
+    // Slot 23, from version 2.
     virtual void SetPhysicsOptions(PhysicsOptions&) {}
 
-    // Slots 24 to 33: camera, screen and controls.
+    // Slots 24 to 26, from version 3: camera, the extended graphics, the message box.
     virtual unsigned char WantsToViewVehicle(CameraControlInfo&) { return 0; }
+    virtual void UpdateGraphics(const GraphicsInfoV2&) {}
+    virtual bool WantsToDisplayMessage(MessageInfo&) { return false; }
+
+    // Slot 27, from version 4.
+    virtual void SetEnvironment(const EnvironmentInfo&) {}
+
+    // Slots 28 to 36, from version 5: the screen, and custom controls (the host calls slot
+    // 36 at start-up again and again until it answers false).
     virtual void InitScreen(const ScreenInfo&) {}
     virtual void UninitScreen(const ScreenInfo&) {}
     virtual void DeactivateScreen(const ScreenInfo&) {}
@@ -85,13 +93,9 @@ public:
     virtual void PostReset(const ScreenInfo&) {}
     virtual bool InitCustomControl(CustomControlInfo&) { return false; }
 
-    // Slots 34 to 37: messages and the plug-in's own settings.
-    virtual bool WantsToDisplayMessage(MessageInfo&) { return false; }
-    virtual bool GetCustomVariable(std::int32_t, CustomVariable&) { return false; }
-    virtual void AccessCustomVariable(CustomVariable&) {}
-    virtual void GetCustomVariableSetting(CustomVariable&, std::int32_t, CustomSetting&) {}
-
-    // Slots 38 to 40: weather and the host's threads.
+    // Slots 37 to 40, from version 6: weather and the host's threads. The custom variables
+    // of version 7 are not part of this interface.
+    virtual bool WantsWeatherAccess() { return false; }
     virtual bool AccessWeather(double, WeatherControlInfo&) { return false; }
     virtual void ThreadStarted(std::int32_t) {}
     virtual void ThreadStopping(std::int32_t) {}

@@ -40,7 +40,7 @@ std::vector<std::uint8_t> fromHex(const std::string& text) {
 
 int main() {
     testsupport::HostProgram host;
-    if (!host.load(L"MorvaAeroflyPlugin64.dll")) {
+    if (!host.load("MorvaAeroflyPlugin64.dll")) {
         return 2;
     }
     auto version = reinterpret_cast<VersionFunction>(host.entry("Aerofly_FS_2_External_DLL_GetInterfaceVersion"));

@@ -4,12 +4,12 @@
 
 namespace testsupport {
 
-bool HostProgram::load(const wchar_t* library) {
+bool HostProgram::load(const std::string& library) {
     wchar_t path[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path, n);
     folder = folder.substr(0, folder.find_last_of(L'\\') + 1);
-    module = LoadLibraryW((folder + library).c_str());
+    module = LoadLibraryW((folder + std::wstring(library.begin(), library.end())).c_str());
     if (module == nullptr) {
         std::cout << "error loading plug-in " << GetLastError() << std::endl;
         return false;

@@ -14,8 +14,9 @@ class HostProgram {
 public:
     using Handler = std::function<void(const std::string& command, std::istringstream& words, std::ostream& reply)>;
 
-    // Loads library from the program's own folder; false, with a reply line, when it fails.
-    bool load(const wchar_t* library);
+    // Loads library (a plain ASCII file name) from the program's own folder; false, with a
+    // reply line, when it fails.
+    bool load(const std::string& library);
     // The address of an export, or null.
     void* entry(const char* name) const;
     // Runs commands until "quit" or the end of input; the handler answers all others.

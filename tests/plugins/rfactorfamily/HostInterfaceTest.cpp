@@ -61,6 +61,9 @@ public:
     void Error(const char*) override { journal.add("Error"); }
     void SetPhysicsOptions(RFactor2::PhysicsOptions&) override { journal.add("SetPhysicsOptions"); }
     PROBE("WantsToViewVehicle", unsigned char WantsToViewVehicle(RFactor2::CameraControlInfo&))
+    void UpdateGraphics(const RFactor2::GraphicsInfoV2&) override { journal.add("UpdateGraphics extended"); }
+    PROBE("WantsToDisplayMessage", bool WantsToDisplayMessage(RFactor2::MessageInfo&))
+    void SetEnvironment(const RFactor2::EnvironmentInfo&) override { journal.add("SetEnvironment"); }
     void InitScreen(const RFactor2::ScreenInfo&) override { journal.add("InitScreen"); }
     void UninitScreen(const RFactor2::ScreenInfo&) override { journal.add("UninitScreen"); }
     void DeactivateScreen(const RFactor2::ScreenInfo&) override { journal.add("DeactivateScreen"); }
@@ -70,15 +73,7 @@ public:
     void PreReset(const RFactor2::ScreenInfo&) override { journal.add("PreReset"); }
     void PostReset(const RFactor2::ScreenInfo&) override { journal.add("PostReset"); }
     PROBE("InitCustomControl", bool InitCustomControl(RFactor2::CustomControlInfo&))
-    PROBE("WantsToDisplayMessage", bool WantsToDisplayMessage(RFactor2::MessageInfo&))
-    bool GetCustomVariable(std::int32_t i, RFactor2::CustomVariable&) override {
-        journal.add("GetCustomVariable", i);
-        return false;
-    }
-    void AccessCustomVariable(RFactor2::CustomVariable&) override { journal.add("AccessCustomVariable"); }
-    void GetCustomVariableSetting(RFactor2::CustomVariable&, std::int32_t i, RFactor2::CustomSetting&) override {
-        journal.add("GetCustomVariableSetting", i);
-    }
+    PROBE("WantsWeatherAccess", bool WantsWeatherAccess())
     bool AccessWeather(double size, RFactor2::WeatherControlInfo&) override {
         journal.add("AccessWeather", size);
         return false;
@@ -97,11 +92,11 @@ public:
     void Destroy() override { journal.add("Destroy"); }
     PROBE("GetInfo", RFactor::PluginObjectInfo* GetInfo())
     PROBE("GetPropertyCount", unsigned int GetPropertyCount() const)
+    PROBE("GetProperty by name", RFactor::PluginObjectProperty* GetPropertyByName(const char*))
     RFactor::PluginObjectProperty* GetPropertyByIndex(unsigned int i) override {
         journal.add("GetProperty by index", i);
         return nullptr;
     }
-    PROBE("GetProperty by name", RFactor::PluginObjectProperty* GetPropertyByName(const char*))
     void Startup() override { journal.add("Startup"); }
     void Shutdown() override { journal.add("Shutdown"); }
     void EnterRealtime() override { journal.add("EnterRealtime"); }
@@ -122,8 +117,8 @@ public:
     void EndSession() override { journal.add("EndSession"); }
     void UpdateTelemetry(const RFactor::ExtendedTelemetryInfo&) override { journal.add("UpdateTelemetry extended"); }
     void UpdateGraphics(const RFactor::ExtendedGraphicsInfo&) override { journal.add("UpdateGraphics extended"); }
+    void UpdateScoring(const RFactor::ExtendedScoringInfo&) override { journal.add("UpdateScoring extended"); }
     PROBE("RequestCommentary", bool RequestCommentary(RFactor::CommentaryRequestInfo&))
-    PROBE("WantsToViewVehicle", unsigned char WantsToViewVehicle(RFactor::CameraControlInfo&))
 };
 
 class ProbeInfo final : public RFactor::PluginObjectInfo {
@@ -156,8 +151,6 @@ std::string expectedEntry(const hostabi::Slot& slot) {
         case hostabi::Arguments::Float:
             return name + " " + std::to_string(0.25);
         case hostabi::Arguments::Int32:
-        case hostabi::Arguments::Int32Pointer:
-        case hostabi::Arguments::PointerInt32Pointer:
             return name + " " + std::to_string(7.0);
         default:
             return name;
@@ -178,8 +171,10 @@ void callEverySlot(Probe& probe, void* object, const hostabi::Slot (&table)[N]) 
     for (const hostabi::Slot& slot : table) {
         SCOPED_TRACE(slot.name);
         probe.journal.calls.clear();
-        hostabi::callSlot(object, slot, call);
+        const hostabi::SlotResult result = hostabi::callSlot(object, slot, call);
         ASSERT_EQ(probe.journal.calls, std::vector<std::string>{expectedEntry(slot)});
+        // On 32-bit the slot's declaration pops what the host pushes.
+        EXPECT_EQ(result.poppedBytes, slot.poppedBytes);
     }
 }
 

@@ -19,10 +19,8 @@ enum class Arguments {
     Int32,    // the host's long
     Float,
     Double,
-    PointerPointer,       // a string and a reference
-    Int32Pointer,         // a long and a reference
-    DoublePointer,        // a double and a reference
-    PointerInt32Pointer,  // a reference, a long and a reference
+    PointerPointer,  // a string and a reference
+    DoublePointer,   // a double and a reference
 };
 
 enum class Returns { Nothing, Bool, Byte, Int32, Pointer };
@@ -47,10 +45,8 @@ constexpr int stackBytes(Arguments arguments) {
             return 4;
         case Arguments::Double:
         case Arguments::PointerPointer:
-        case Arguments::Int32Pointer:
             return 8;
         case Arguments::DoublePointer:
-        case Arguments::PointerInt32Pointer:
             return 12;
     }
     return -1;
@@ -85,21 +81,26 @@ inline constexpr Slot internalsPluginV06[] = {
     {20, "CheckHWControl", A::PointerPointer, R::Bool, 8},
     {21, "ForceFeedback", A::Pointer, R::Bool, 4},
     {22, "Error", A::Pointer, R::Nothing, 4},
+    // version 2
     {23, "SetPhysicsOptions", A::Pointer, R::Nothing, 4},
+    // version 3
     {24, "WantsToViewVehicle", A::Pointer, R::Byte, 4},
-    {25, "InitScreen", A::Pointer, R::Nothing, 4},
-    {26, "UninitScreen", A::Pointer, R::Nothing, 4},
-    {27, "DeactivateScreen", A::Pointer, R::Nothing, 4},
-    {28, "ReactivateScreen", A::Pointer, R::Nothing, 4},
-    {29, "RenderScreenBeforeOverlays", A::Pointer, R::Nothing, 4},
-    {30, "RenderScreenAfterOverlays", A::Pointer, R::Nothing, 4},
-    {31, "PreReset", A::Pointer, R::Nothing, 4},
-    {32, "PostReset", A::Pointer, R::Nothing, 4},
-    {33, "InitCustomControl", A::Pointer, R::Bool, 4},
-    {34, "WantsToDisplayMessage", A::Pointer, R::Bool, 4},
-    {35, "GetCustomVariable", A::Int32Pointer, R::Bool, 8},
-    {36, "AccessCustomVariable", A::Pointer, R::Nothing, 4},
-    {37, "GetCustomVariableSetting", A::PointerInt32Pointer, R::Nothing, 12},
+    {25, "UpdateGraphics extended", A::Pointer, R::Nothing, 4},
+    {26, "WantsToDisplayMessage", A::Pointer, R::Bool, 4},
+    // version 4
+    {27, "SetEnvironment", A::Pointer, R::Nothing, 4},
+    // version 5; the host repeats InitCustomControl at start-up until it answers false
+    {28, "InitScreen", A::Pointer, R::Nothing, 4},
+    {29, "UninitScreen", A::Pointer, R::Nothing, 4},
+    {30, "DeactivateScreen", A::Pointer, R::Nothing, 4},
+    {31, "ReactivateScreen", A::Pointer, R::Nothing, 4},
+    {32, "RenderScreenBeforeOverlays", A::Pointer, R::Nothing, 4},
+    {33, "RenderScreenAfterOverlays", A::Pointer, R::Nothing, 4},
+    {34, "PreReset", A::Pointer, R::Nothing, 4},
+    {35, "PostReset", A::Pointer, R::Nothing, 4},
+    {36, "InitCustomControl", A::Pointer, R::Bool, 4},
+    // version 6
+    {37, "WantsWeatherAccess", A::None, R::Bool, 0},
     {38, "AccessWeather", A::DoublePointer, R::Bool, 12},
     {39, "ThreadStarted", A::Int32, R::Nothing, 4},
     {40, "ThreadStopping", A::Int32, R::Nothing, 4},
@@ -113,8 +114,9 @@ inline constexpr Slot internalsPluginV3[] = {
     {1, "Destroy", A::None, R::Nothing, 0},
     {2, "GetInfo", A::None, R::Pointer, 0},
     {3, "GetPropertyCount", A::None, R::Int32, 0},
-    {4, "GetProperty by index", A::Int32, R::Pointer, 4},
-    {5, "GetProperty by name", A::Pointer, R::Pointer, 4},
+    // two overloads of one name, which the host's compiler lays out in reverse order
+    {4, "GetProperty by name", A::Pointer, R::Pointer, 4},
+    {5, "GetProperty by index", A::Int32, R::Pointer, 4},
     {6, "Startup", A::None, R::Nothing, 0},
     {7, "Shutdown", A::None, R::Nothing, 0},
     {8, "EnterRealtime", A::None, R::Nothing, 0},
@@ -135,8 +137,8 @@ inline constexpr Slot internalsPluginV3[] = {
     {23, "EndSession", A::None, R::Nothing, 0},
     {24, "UpdateTelemetry extended", A::Pointer, R::Nothing, 4},
     {25, "UpdateGraphics extended", A::Pointer, R::Nothing, 4},
-    {26, "RequestCommentary", A::Pointer, R::Bool, 4},
-    {27, "WantsToViewVehicle", A::Pointer, R::Byte, 4},
+    {26, "UpdateScoring extended", A::Pointer, R::Nothing, 4},
+    {27, "RequestCommentary", A::Pointer, R::Bool, 4},
     // end of slot table
 };
 

@@ -11,6 +11,7 @@
 #include "core/records/RFactorTelemetry.h"
 #include "tests/plugins/pluginhost/FakeHostProcess.h"
 #include "tests/plugins/pluginhost/PublishedRecord.h"
+#include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/support/TempFolder.h"
 
 using testsupport::FakeHostProcess;
@@ -19,7 +20,7 @@ using testing::HasSubstr;
 
 namespace {
 
-const std::vector<std::string> files = {"KartRacingProTestHost.exe", "MorvaKartRacingProPlugin64Test.dll"};
+const std::vector<std::string> files = {"KartRacingProTestHost.exe", hostabi::kartRacingProLibrary};
 
 // Position, velocity, acceleration, orientation rows, the kart's angles, rotation.
 std::string kart(int size) {

@@ -1,5 +1,7 @@
-// A stand-in for Kart Racing Pro: loads the 64-bit test build of the plug-in beside it and
-// calls its exported functions as the host does. One command a line on standard input:
+// A stand-in for Kart Racing Pro: loads the plug-in beside it (on 64-bit its test build) and
+// calls its exported functions as the host does, cdecl; on 32-bit a reply ends in
+// " popped N of 0" when a callee took its arguments off the stack. One command a line on
+// standard input:
 //
 //   identity                  mod id|data version|interface version
 //   frequency                 the performance counter's frequency
@@ -18,28 +20,19 @@
 #include <cstring>
 
 #include "tests/plugins/pluginhost/HostProgram.h"
-
-namespace {
-
-using NameFunction = const char* (*)();
-using NumberFunction = int (*)();
-using StartupFunction = int (*)(char*);
-using VoidFunction = void (*)();
-using BlockFunction = void (*)(void*, int);
-using TelemetryFunction = void (*)(void*, int, float, float);
-
-}  // namespace
+#include "tests/plugins/rfactorfamily/PluginLibraries.h"
+#include "tests/plugins/rfactorfamily/StackCall.h"
 
 int main() {
     testsupport::HostProgram host;
-    if (!host.load(L"MorvaKartRacingProPlugin64Test.dll")) {
+    if (!host.load(hostabi::kartRacingProLibrary)) {
         return 2;
     }
-    auto modId = reinterpret_cast<NameFunction>(host.entry("GetModID"));
-    auto dataVersion = reinterpret_cast<NumberFunction>(host.entry("GetModDataVersion"));
-    auto interfaceVersion = reinterpret_cast<NumberFunction>(host.entry("GetInterfaceVersion"));
-    auto startup = reinterpret_cast<StartupFunction>(host.entry("Startup"));
-    auto runTelemetry = reinterpret_cast<TelemetryFunction>(host.entry("RunTelemetry"));
+    void* const modId = host.entry("GetModID");
+    void* const dataVersion = host.entry("GetModDataVersion");
+    void* const interfaceVersion = host.entry("GetInterfaceVersion");
+    void* const startup = host.entry("Startup");
+    void* const runTelemetry = host.entry("RunTelemetry");
     // The notifications, by command.
     struct Notification {
         const char* command;
@@ -59,21 +52,26 @@ int main() {
             return 3;
         }
     }
+    // Every export is called as the game calls it; on 32-bit a callee that pops its
+    // arguments shows in the reply.
+    std::string note;
     return host.run([&](const std::string& command, std::istringstream& words, std::ostream& reply) {
+        note.clear();
         unsigned char block[176] = {};
         for (const Notification& n : notifications) {
             if (command == n.command) {
                 if (n.withBlock) {
-                    reinterpret_cast<BlockFunction>(host.entry(n.name))(block, sizeof block);
+                    hostabi::callCdecl<void>(host.entry(n.name), note, static_cast<void*>(block), static_cast<int>(sizeof block));
                 } else {
-                    reinterpret_cast<VoidFunction>(host.entry(n.name))();
+                    hostabi::callCdecl<void>(host.entry(n.name), note);
                 }
-                reply << "ok";
+                reply << "ok" << note;
                 return;
             }
         }
         if (command == "identity") {
-            reply << modId() << '|' << dataVersion() << '|' << interfaceVersion();
+            reply << hostabi::callCdecl<const char*>(modId, note) << '|' << hostabi::callCdecl<int>(dataVersion, note)
+                  << '|' << hostabi::callCdecl<int>(interfaceVersion, note) << note;
         } else if (command == "frequency") {
             LARGE_INTEGER frequency;
             QueryPerformanceFrequency(&frequency);
@@ -81,9 +79,9 @@ int main() {
         } else if (command == "startup") {
             char savePath[] = "C:\\savepath";
             const long long before = testsupport::HostProgram::now();
-            const int result = startup(savePath);
+            const int result = hostabi::callCdecl<int>(startup, note, static_cast<char*>(savePath));
             const long long after = testsupport::HostProgram::now();
-            reply << result << ' ' << before << ' ' << after;
+            reply << result << ' ' << before << ' ' << after << note;
         } else if (command == "telemetry") {
             int size = 0;
             words >> size;
@@ -96,12 +94,12 @@ int main() {
                 }
             }
             const long long before = testsupport::HostProgram::now();
-            runTelemetry(block, size, 12.5f, 0.25f);
+            hostabi::callCdecl<void>(runTelemetry, note, static_cast<void*>(block), size, 12.5f, 0.25f);
             const long long after = testsupport::HostProgram::now();
-            reply << before << ' ' << after;
+            reply << before << ' ' << after << note;
         } else if (command == "telemetry-null") {
-            runTelemetry(nullptr, 176, 0.0f, 0.0f);
-            reply << "ok";
+            hostabi::callCdecl<void>(runTelemetry, note, static_cast<void*>(nullptr), 176, 0.0f, 0.0f);
+            reply << "ok" << note;
         } else if (command == "telemetry-edge") {
             SYSTEM_INFO system;
             GetSystemInfo(&system);
@@ -111,9 +109,9 @@ int main() {
             VirtualProtect(pages + system.dwPageSize, system.dwPageSize, PAGE_NOACCESS, &old);
             unsigned char* edge = pages + system.dwPageSize - 120;
             std::memset(edge, 0, 120);
-            runTelemetry(edge, 120, 0.0f, 0.0f);
+            hostabi::callCdecl<void>(runTelemetry, note, static_cast<void*>(edge), 120, 0.0f, 0.0f);
             VirtualFree(pages, 0, MEM_RELEASE);
-            reply << "ok";
+            reply << "ok" << note;
         } else {
             reply << "unknown " << command;
         }

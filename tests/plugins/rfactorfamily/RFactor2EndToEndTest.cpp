@@ -13,6 +13,7 @@
 
 #include "tests/engine/dispatcher/ShippedProfileRun.h"
 #include "tests/plugins/pluginhost/FakeHostProcess.h"
+#include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/FramePacer.h"
 #include "tests/support/TempFolder.h"
@@ -38,7 +39,7 @@ TEST(RFactor2EndToEnd, TheLateralForceFollowsTheCorner) {
     testsupport::ShippedProfileRun run;
 
     testsupport::TempFolder gameFolder;
-    testsupport::FakeHostProcess host(gameFolder.path(), {"RFactor2TestHost.exe", "MorvaRFactor2Plugin64.dll"});
+    testsupport::FakeHostProcess host(gameFolder.path(), {"RFactor2TestHost.exe", hostabi::rFactor2Library});
     ASSERT_EQ(host.command("create"), "created");
     host.command("slot 1 1000");
     host.command("slot 5");

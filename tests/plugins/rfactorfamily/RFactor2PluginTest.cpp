@@ -12,6 +12,7 @@
 #include "tests/plugins/pluginhost/FakeHostProcess.h"
 #include "tests/plugins/pluginhost/PublishedRecord.h"
 #include "tests/plugins/rfactorfamily/HostSlotTable.h"
+#include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/support/TempFolder.h"
 
 using testsupport::FakeHostProcess;
@@ -20,7 +21,7 @@ using testing::HasSubstr;
 
 namespace {
 
-const std::vector<std::string> files = {"RFactor2TestHost.exe", "MorvaRFactor2Plugin64.dll"};
+const std::vector<std::string> files = {"RFactor2TestHost.exe", hostabi::rFactor2Library};
 
 // Delta time, position, velocity, acceleration, orientation rows, rotation.
 const char* const driving =

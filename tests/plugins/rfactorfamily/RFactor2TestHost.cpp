@@ -1,11 +1,13 @@
-// A stand-in for rFactor 2: loads MorvaRFactor2Plugin64.dll beside it and drives it as the
-// host does, through the three identity exports, CreatePluginObject, the vtable behind the
-// returned pointer and DestroyPluginObject. One command a line on standard input:
+// A stand-in for rFactor 2: loads the rFactor 2 plug-in of its own width beside it and
+// drives it as the host does, through the three identity exports, CreatePluginObject, the
+// vtable behind the returned pointer and DestroyPluginObject. One command a line on
+// standard input:
 //
 //   identity             name|type|version
 //   create               creates the object and writes the host's marker into it
 //   marker               the pointer the host wrote, as the object holds it now
-//   slot N [INT]         calls slot N by the slot table with zeroed structures
+//   slot N [INT]         calls slot N by the slot table with zeroed structures: its
+//                        result, and on a 32-bit stack left unbalanced what it popped
 //   telemetry V0 .. V21  UpdateTelemetry with doubles at the structure's offsets: delta
 //                        time, position, velocity, acceleration, 9 orientation, rotation
 //   error TEXT           Error with the text
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "tests/plugins/pluginhost/HostProgram.h"
+#include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/plugins/rfactorfamily/SlotCaller.h"
 
 namespace {
@@ -35,7 +38,7 @@ alignas(16) unsigned char zeroed[8192];
 
 int main() {
     testsupport::HostProgram host;
-    if (!host.load(L"MorvaRFactor2Plugin64.dll")) {
+    if (!host.load(hostabi::rFactor2Library)) {
         return 2;
     }
     auto name = reinterpret_cast<NameFunction>(host.entry("GetPluginName"));
@@ -67,7 +70,8 @@ int main() {
             int index = -1;
             words >> index >> call.integer;
             call.number = 0.01;
-            reply << "slot " << index << ' ' << hostabi::callSlot(object(), hostabi::internalsPluginV06[index], call);
+            const hostabi::Slot& slot = hostabi::internalsPluginV06[index];
+            reply << "slot " << index << ' ' << hostabi::describe(slot, hostabi::callSlot(object(), slot, call));
         } else if (command == "telemetry") {
             std::vector<unsigned char> info(2048, 0);
             const std::size_t offsets[] = {4,   160, 168, 176, 184, 192, 200, 208, 216, 224, 232,
@@ -78,14 +82,12 @@ int main() {
                 std::memcpy(info.data() + offset, &value, sizeof value);
             }
             call.pointer = info.data();
-            hostabi::callSlot(object(), hostabi::internalsPluginV06[12], call);
-            reply << "ok";
+            reply << hostabi::checked(hostabi::internalsPluginV06[12], hostabi::callSlot(object(), hostabi::internalsPluginV06[12], call));
         } else if (command == "error") {
             std::string text;
             std::getline(words >> std::ws, text);
             call.pointer = text.data();
-            hostabi::callSlot(object(), hostabi::internalsPluginV06[22], call);
-            reply << "ok";
+            reply << hostabi::checked(hostabi::internalsPluginV06[22], hostabi::callSlot(object(), hostabi::internalsPluginV06[22], call));
         } else if (command == "destroy") {
             destroy(base);
             base = nullptr;

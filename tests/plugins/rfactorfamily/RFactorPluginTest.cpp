@@ -11,6 +11,7 @@
 #include "tests/plugins/pluginhost/FakeHostProcess.h"
 #include "tests/plugins/pluginhost/PublishedRecord.h"
 #include "tests/plugins/rfactorfamily/HostSlotTable.h"
+#include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/support/TempFolder.h"
 
 using testsupport::FakeHostProcess;
@@ -19,7 +20,7 @@ using testing::HasSubstr;
 
 namespace {
 
-const std::vector<std::string> files = {"RFactorTestHost.exe", "MorvaRFactorPlugin64Test.dll"};
+const std::vector<std::string> files = {"RFactorTestHost.exe", hostabi::rFactorLibrary};
 
 // Delta time, position, velocity, acceleration, orientation rows, rotation.
 const char* const driving = "telemetry 0.02 1 2 3 4 5 6 7 8 9 1 0 0 0 0.8 0.6 0 -0.6 0.8 0.5 0.25 0.125";

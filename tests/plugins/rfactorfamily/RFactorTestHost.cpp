@@ -1,4 +1,4 @@
-// A stand-in for rFactor: loads the 64-bit test build of the rFactor plug-in beside it and
+// A stand-in for rFactor: loads the rFactor plug-in beside it (on 64-bit its test build) and
 // drives it as the host does, through its exports, the description object of
 // GetPluginObjectInfo(0) and the vtable of the object that the description creates. One
 // command a line on standard input:
@@ -6,7 +6,8 @@
 //   identity             name|version|object count|whether index 1 has a description
 //   info N               calls slot N of the description (strings and numbers)
 //   create               the description's Create
-//   slot N [INT]         calls slot N of the object by the slot table, zeroed structures
+//   slot N [INT]         calls slot N of the object by the slot table, zeroed structures:
+//                        its result, and on a 32-bit stack left unbalanced what it popped
 //   telemetry V0 .. V21  the extended UpdateTelemetry with floats at the structure's
 //                        offsets: delta time, position, velocity, acceleration, the three
 //                        orientation rows, rotation
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "tests/plugins/pluginhost/HostProgram.h"
+#include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/plugins/rfactorfamily/SlotCaller.h"
 
 namespace {
@@ -32,7 +34,7 @@ alignas(16) unsigned char zeroed[8192];
 
 int main() {
     testsupport::HostProgram host;
-    if (!host.load(L"MorvaRFactorPlugin64Test.dll")) {
+    if (!host.load(hostabi::rFactorLibrary)) {
         return 2;
     }
     auto name = reinterpret_cast<NameFunction>(host.entry("GetPluginName"));
@@ -54,27 +56,30 @@ int main() {
             int index = -1;
             words >> index;
             const hostabi::Slot& slot = hostabi::pluginObjectInfo[index];
-            const std::uint64_t result = hostabi::callSlot(info, slot, call);
+            const hostabi::SlotResult result = hostabi::callSlot(info, slot, call);
             if (slot.returns == hostabi::Returns::Pointer && index != 0 && index != 7) {
-                reply << reinterpret_cast<const char*>(static_cast<std::uintptr_t>(result));
+                reply << reinterpret_cast<const char*>(static_cast<std::uintptr_t>(result.value));
             } else {
-                reply << result;
+                reply << result.value;
             }
+            reply << hostabi::stackNote(slot, result);
         } else if (command == "create") {
-            object = reinterpret_cast<void*>(
-                static_cast<std::uintptr_t>(hostabi::callSlot(info, hostabi::pluginObjectInfo[7], call)));
-            reply << (object != nullptr ? "created" : "null");
+            const hostabi::SlotResult result = hostabi::callSlot(info, hostabi::pluginObjectInfo[7], call);
+            object = reinterpret_cast<void*>(static_cast<std::uintptr_t>(result.value));
+            reply << (object != nullptr ? "created" : "null") << hostabi::stackNote(hostabi::pluginObjectInfo[7], result);
         } else if (command == "slot") {
             int index = -1;
             words >> index >> call.integer;
             call.single = 0.01f;
-            const std::uint64_t result = hostabi::callSlot(object, hostabi::internalsPluginV3[index], call);
+            const hostabi::Slot& slot = hostabi::internalsPluginV3[index];
+            const hostabi::SlotResult result = hostabi::callSlot(object, slot, call);
             if (index == 2) {
                 reply << "slot 2 "
-                      << (reinterpret_cast<void*>(static_cast<std::uintptr_t>(result)) == info ? "the description"
-                                                                                               : "another object");
+                      << (reinterpret_cast<void*>(static_cast<std::uintptr_t>(result.value)) == info ? "the description"
+                                                                                                     : "another object")
+                      << hostabi::stackNote(slot, result);
             } else {
-                reply << "slot " << index << ' ' << result;
+                reply << "slot " << index << ' ' << hostabi::describe(slot, result);
             }
         } else if (command == "telemetry") {
             std::vector<unsigned char> telemetry(1024, 0);
@@ -87,13 +92,12 @@ int main() {
                 }
             }
             call.pointer = telemetry.data();
-            hostabi::callSlot(object, hostabi::internalsPluginV3[24], call);
-            reply << "ok";
+            reply << hostabi::checked(hostabi::internalsPluginV3[24], hostabi::callSlot(object, hostabi::internalsPluginV3[24], call));
         } else if (command == "delete") {
             call.flags = 1;
-            hostabi::callSlot(object, hostabi::internalsPluginV3[0], call);
+            const hostabi::SlotResult result = hostabi::callSlot(object, hostabi::internalsPluginV3[0], call);
             object = nullptr;
-            reply << "deleted";
+            reply << "deleted" << hostabi::stackNote(hostabi::internalsPluginV3[0], result);
         } else {
             reply << "unknown " << command;
         }

@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#if defined(__i386__)
+#include <vector>
+
+#include "tests/plugins/rfactorfamily/StackCall.h"
+#endif
+
 namespace hostabi {
 
 namespace {
@@ -14,6 +20,73 @@ Entry entryOf(void* object, int index) {
     return table[index];
 }
 
+#if defined(__i386__)
+
+// thiscall: the host pushes the arguments as words, last first, and the slot pops them.
+template <typename T>
+void push(std::vector<std::uint32_t>& words, T value) {
+    std::uint32_t parts[sizeof(T) / 4];
+    std::memcpy(parts, &value, sizeof parts);
+    words.insert(words.end(), parts, parts + sizeof(T) / 4);
+}
+
+std::vector<std::uint32_t> wordsOf(Arguments arguments, const SlotCall& c) {
+    std::vector<std::uint32_t> words;
+    switch (arguments) {
+        case Arguments::None:
+            break;
+        case Arguments::Flags:
+            push(words, c.flags);
+            break;
+        case Arguments::Pointer:
+            push(words, c.pointer);
+            break;
+        case Arguments::Int32:
+            push(words, c.integer);
+            break;
+        case Arguments::Float:
+            push(words, c.single);
+            break;
+        case Arguments::Double:
+            push(words, c.number);
+            break;
+        case Arguments::PointerPointer:
+            push(words, c.pointer);
+            push(words, c.secondPointer);
+            break;
+        case Arguments::DoublePointer:
+            push(words, c.number);
+            push(words, c.pointer);
+            break;
+    }
+    return words;
+}
+
+SlotResult dispatch(Entry entry, void* object, const Slot& slot, const SlotCall& call) {
+    const std::vector<std::uint32_t> words = wordsOf(slot.arguments, call);
+    const StackCallResult r =
+        callOnStack(reinterpret_cast<void*>(entry), object, words.data(), words.size());
+    SlotResult result;
+    result.poppedBytes = r.poppedBytes;
+    switch (slot.returns) {
+        case Returns::Nothing:
+            break;
+        case Returns::Bool:
+            result.value = (r.eax & 0xFFu) != 0 ? 1 : 0;
+            break;
+        case Returns::Byte:
+            result.value = r.eax & 0xFFu;
+            break;
+        case Returns::Int32:
+        case Returns::Pointer:
+            result.value = r.eax;
+            break;
+    }
+    return result;
+}
+
+#else
+
 // A member function called through a plain pointer: on x86-64 (both Windows and System V)
 // the object is the first argument of the same register sequence.
 template <typename Result, typename... Parameters>
@@ -22,7 +95,7 @@ Result invoke(Entry entry, void* object, Parameters... parameters) {
 }
 
 template <typename Result>
-Result dispatch(Entry entry, void* object, Arguments arguments, const SlotCall& c) {
+Result typed(Entry entry, void* object, Arguments arguments, const SlotCall& c) {
     switch (arguments) {
         case Arguments::None:
             return invoke<Result>(entry, object);
@@ -38,34 +111,56 @@ Result dispatch(Entry entry, void* object, Arguments arguments, const SlotCall& 
             return invoke<Result>(entry, object, c.number);
         case Arguments::PointerPointer:
             return invoke<Result>(entry, object, c.pointer, c.secondPointer);
-        case Arguments::Int32Pointer:
-            return invoke<Result>(entry, object, c.integer, c.pointer);
         case Arguments::DoublePointer:
             return invoke<Result>(entry, object, c.number, c.pointer);
-        case Arguments::PointerInt32Pointer:
-            return invoke<Result>(entry, object, c.pointer, c.integer, c.secondPointer);
     }
     return Result();
 }
 
-}  // namespace
-
-std::uint64_t callSlot(void* object, const Slot& slot, const SlotCall& call) {
-    const Entry entry = entryOf(object, slot.index);
+SlotResult dispatch(Entry entry, void* object, const Slot& slot, const SlotCall& call) {
+    SlotResult result;
+    result.poppedBytes = slot.poppedBytes;
     switch (slot.returns) {
         case Returns::Nothing:
-            dispatch<void>(entry, object, slot.arguments, call);
-            return 0;
+            typed<void>(entry, object, slot.arguments, call);
+            break;
         case Returns::Bool:
-            return dispatch<bool>(entry, object, slot.arguments, call) ? 1 : 0;
+            result.value = typed<bool>(entry, object, slot.arguments, call) ? 1 : 0;
+            break;
         case Returns::Byte:
-            return dispatch<unsigned char>(entry, object, slot.arguments, call);
+            result.value = typed<unsigned char>(entry, object, slot.arguments, call);
+            break;
         case Returns::Int32:
-            return static_cast<std::uint32_t>(dispatch<std::int32_t>(entry, object, slot.arguments, call));
+            result.value = static_cast<std::uint32_t>(typed<std::int32_t>(entry, object, slot.arguments, call));
+            break;
         case Returns::Pointer:
-            return reinterpret_cast<std::uintptr_t>(dispatch<void*>(entry, object, slot.arguments, call));
+            result.value = reinterpret_cast<std::uintptr_t>(typed<void*>(entry, object, slot.arguments, call));
+            break;
     }
-    return 0;
+    return result;
+}
+
+#endif
+
+}  // namespace
+
+SlotResult callSlot(void* object, const Slot& slot, const SlotCall& call) {
+    return dispatch(entryOf(object, slot.index), object, slot, call);
+}
+
+std::string stackNote(const Slot& slot, const SlotResult& result) {
+    if (result.poppedBytes == slot.poppedBytes) {
+        return "";
+    }
+    return " popped " + std::to_string(result.poppedBytes) + " of " + std::to_string(slot.poppedBytes);
+}
+
+std::string describe(const Slot& slot, const SlotResult& result) {
+    return std::to_string(result.value) + stackNote(slot, result);
+}
+
+std::string checked(const Slot& slot, const SlotResult& result) {
+    return "ok" + stackNote(slot, result);
 }
 
 }  // namespace hostabi

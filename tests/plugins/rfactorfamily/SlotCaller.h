@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "tests/plugins/rfactorfamily/HostSlotTable.h"
 
@@ -16,9 +17,24 @@ struct SlotCall {
     void* secondPointer = nullptr;
 };
 
+struct SlotResult {
+    // The slot's result widened by its return kind (0 for none).
+    std::uint64_t value = 0;
+    // The bytes the slot took off the host's stack; on 64-bit, where arguments travel in
+    // registers, always the table's.
+    int poppedBytes = 0;
+};
+
 // Calls slot.index of the vtable at the start of object, as the host does: the object as
-// the first argument, then the slot's own. Returns the slot's result widened by its
-// return kind (0 for none).
-std::uint64_t callSlot(void* object, const Slot& slot, const SlotCall& call);
+// the first argument (in ecx on 32-bit), then the slot's own.
+SlotResult callSlot(void* object, const Slot& slot, const SlotCall& call);
+
+// For the fake hosts' replies: "" when the slot popped what the host pushed, else
+// " popped N of M".
+std::string stackNote(const Slot& slot, const SlotResult& result);
+// The result's value followed by its stack note.
+std::string describe(const Slot& slot, const SlotResult& result);
+// "ok" followed by the stack note.
+std::string checked(const Slot& slot, const SlotResult& result);
 
 }  // namespace hostabi

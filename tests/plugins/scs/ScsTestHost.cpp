@@ -160,7 +160,7 @@ void putValue(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t ty
 
 int main() {
     testsupport::HostProgram host;
-    if (!host.load(L"MorvaEurotruckPlugin64.dll")) {
+    if (!host.load("MorvaEurotruckPlugin64.dll")) {
         return 2;
     }
     auto init = reinterpret_cast<InitFunction>(host.entry("scs_telemetry_init"));
