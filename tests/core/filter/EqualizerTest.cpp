@@ -102,3 +102,28 @@ TEST(VectorEqualizer, EachAxisIsFittedLikeTheScalarEqualizer) {
     EXPECT_NEAR(v.output.x, 0.5f * v.getGains()[0].x, 1e-3f);
     EXPECT_NEAR(v.output.y, 0.5f * v.getGains()[0].y, 1e-3f);
 }
+
+TEST(Equalizer, FittedWeightsMatchTheReferenceSearch) {
+    struct Case {
+        float targets[7];
+        float weights[7];
+    };
+    // Values from equalizer_reference.py, an independent model of the splitter and the search.
+    const Case cases[] = {
+        {{1, 1, 1, 1, 1, 1, 1}, {1.01999998f, 1.07000005f, 1.03999996f, 0.789999962f, 0.819999933f, 1.13f, 1.03999996f}},
+        {{0, 0, 1, 1, 1, 0, 0}, {0.100000001f, 0, 0.0800000057f, 1.4000001f, 0.140000001f, 0, 0.0199999996f}},
+        {{2, 1.5f, 1, 0.5f, 0, 0, 0}, {2, 1.18999994f, 0.100000001f, 0.200000018f, 0, 0, 0.0700000077f}},
+        {{0, 0, 0, 0, 0, 0, 3}, {0.140000001f, 0, 0, 0, 1.11000001f, 0.0199999996f, 3}},
+        {{0.5f, 0.75f, 1, 1.25f, 1.5f, 1.75f, 2},
+         {0.5f, 0.569999933f, 0.889999986f, 0.249999985f, 1.71000004f, 2.00999999f, 2.06999993f}},
+    };
+    const Equalizer e(100.0f, 1.0f, 7, 0.0f);
+    for (const Case& c : cases) {
+        float weights[7];
+        e.fitGains(c.targets, weights);
+        for (int i = 0; i < 7; ++i) {
+            // The weights are sums of search steps: equal up to the rounding of those sums.
+            EXPECT_NEAR(weights[i], c.weights[i], 1e-6f) << "targets " << c.targets[0] << "... band " << i;
+        }
+    }
+}
