@@ -6,6 +6,7 @@
 
 #include "core/log/Log.h"
 #include "core/matrix/Matrix4.h"
+#include "sources/udp/MotionMaths.h"
 
 namespace Source::FSX {
 
@@ -29,8 +30,17 @@ GPVector3 vectorOf(double x, double y, double z) {
     return GPVector3(toFloat(x), toFloat(y), toFloat(z));
 }
 
-bool hasNaNLength(const GPVector3& v) {
-    return std::isnan(v.length());
+// Every datum that reaches the output, as the floats the computation uses: a double beyond
+// the float range counts as not finite.
+bool usedValuesFinite(const FS2020Telemetry& data) {
+    const auto inRange = [](const double (&v)[3]) { return isFiniteVector(vectorOf(v[0], v[1], v[2])); };
+    if (!inRange(data.worldVelocity) || !inRange(data.worldAcceleration) || !inRange(data.bodyRotationVelocity) ||
+        !isFiniteVector(GPVector3(data.pitch, data.bank, data.heading)) ||
+        !isFiniteVector(GPVector3(data.totalWeight, data.trueAirspeed, data.groundSpeed))) {
+        return false;
+    }
+    return std::all_of(std::begin(data.enginePercent), std::end(data.enginePercent),
+                       [](float percent) { return std::isfinite(percent); });
 }
 
 }  // namespace
@@ -80,13 +90,28 @@ void AircraftMotion::pause(SourceOutput& output) {
 }
 
 void AircraftMotion::produce(const FS2020Telemetry& data, bool newData, SourceOutput& output) {
+    // Such data is not taken: the effects, the differentiator and the output that later ticks
+    // repeat stay as they were.
+    if (newData && !usedValuesFinite(data)) {
+        if (!recordCorrupt) {
+            MORVA_LOG_WARNING(settings.logLocation, "Record values not finite, record ignored");
+            recordCorrupt = true;
+        }
+        output.valid = false;
+        return;
+    }
+    if (!newData && recordCorrupt) {
+        output.valid = false;
+        return;
+    }
+    recordCorrupt = false;
     if (newData) {
         updateEffects(data);
     } else {
         effects.refresh();
     }
     const GPVector3 fx = effects.getFX();
-    if (hasNaNLength(fx)) {
+    if (!isFiniteVector(fx)) {
         MORVA_LOG_WARNING(settings.logLocation, "FX error");
         output.valid = false;
         return;
@@ -108,7 +133,7 @@ void AircraftMotion::produce(const FS2020Telemetry& data, bool newData, SourceOu
     pitch.setRotationX(-data.pitch);
     bank.setRotationZ(-data.bank);
     const core::matrix::Matrix4 m = yaw * pitch * bank;
-    if (std::isnan(m.determinant())) {
+    if (!std::isfinite(m.determinant())) {
         MORVA_LOG_WARNING(settings.logLocation, "Matrix error");
         output.valid = false;
         output.fx = fx;
@@ -127,7 +152,7 @@ void AircraftMotion::produce(const FS2020Telemetry& data, bool newData, SourceOu
         felt += rotation.cross(velocity);
     }
     const GPVector3 u = -felt * feetToG;
-    if (hasNaNLength(u)) {
+    if (!isFiniteVector(u)) {
         MORVA_LOG_WARNING(settings.logLocation, "COGAcceleration Error");
         output.valid = false;
         output.fx = fx;
@@ -145,8 +170,10 @@ void AircraftMotion::produce(const FS2020Telemetry& data, bool newData, SourceOu
             output.holdTime = std::max(output.holdTime, step.holdTime);
         }
         const GPVector3 h = step.rate.cross(handlingLever) * -metresToG;
-        if (hasNaNLength(h)) {
+        if (!isFiniteVector(h)) {
             MORVA_LOG_WARNING(settings.logLocation, "rotation2Acceleration error");
+            // An overflowing rate would stay in the differentiator's history.
+            differentiator->reset();
             output.valid = false;
             output.fx = fx;
             return;

@@ -46,7 +46,9 @@ public:
     void pause(SourceOutput& output);
     // One tick from the latest data: computed from data when newData is set, else the last
     // computed output repeated with freshly advanced effects. Either way the data count as
-    // used afterwards. A non-finite step makes the tick invalid, with a warning.
+    // used afterwards. Data with a value that is not finite is not taken: the tick and the
+    // ticks that would repeat it are invalid, logged once for a run of such data. A step that
+    // overflows from finite data makes the tick invalid, with its warning.
     void produce(const FS2020Telemetry& data, bool newData, SourceOutput& output);
 
     // 0 in the air; on the ground by "SURFACE TYPE": 1 for hard surfaces, 3 for water, 2 for
@@ -63,6 +65,8 @@ private:
     std::unique_ptr<RotationDifferentiator> differentiator;
     Source::FX::FXAircraft effects;
     SourceOutput lastOutput;
+    // Set by data that was not finite, until good data arrives.
+    bool recordCorrupt = false;
 };
 
 }  // namespace Source::FSX

@@ -40,6 +40,10 @@ bool NoLimitsSourceDevice::init(const Profile::SourceProfile_1& profile) {
 
 bool NoLimitsSourceDevice::connect() {
     motion.reset();
+    // A connect started on an earlier pass is only checked, without waiting.
+    if (connection.isConnecting()) {
+        return connectionOpened(connection.poll());
+    }
     if (!discovery.isFound()) {
         PE::ProcessInfo info;
         if (!PE::ConnectProcess(NoLimits1Blocks::executableName, info)) {
@@ -48,7 +52,7 @@ bool NoLimitsSourceDevice::connect() {
             }
             writeLine(L" found.");
             currentMode = Mode::NoLimits2;
-            return openConnection();
+            return connectionOpened(connection.open(address, port));
         }
         if (info.is64 || info.fileVersionMS != requiredVersionMS || info.fileVersionLS != requiredVersionLS) {
             writeLine(L" Error: Unsupported version of NoLimits found. Supported version 1.8.0.2, 2.2.0.0 and more");
@@ -67,22 +71,34 @@ bool NoLimitsSourceDevice::connect() {
     return true;
 }
 
-bool NoLimitsSourceDevice::openConnection() {
+bool NoLimitsSourceDevice::connectionOpened(NoLimitsTelemetryConnection::OpenResult result) {
     const wchar_t* name = sourceDisplayNames[static_cast<int>(SourceId::NoLimits)];
-    switch (connection.open(address, port)) {
+    switch (result) {
         case NoLimitsTelemetryConnection::OpenResult::Connected:
             writeLine(L" Socket initialized. Waiting for data.");
             connected = true;
             return true;
+        case NoLimitsTelemetryConnection::OpenResult::Connecting:
+            return false;
         case NoLimitsTelemetryConnection::OpenResult::WinsockFailed:
             writeLine(L" Socket initialization failed. Winsock initialization error.");
             return false;
         case NoLimitsTelemetryConnection::OpenResult::SocketFailed:
             writeLine(L" Socket initialization failed. Socket error.");
             return false;
-        case NoLimitsTelemetryConnection::OpenResult::ConnectFailed:
+        case NoLimitsTelemetryConnection::OpenResult::Refused:
+            // The PC answered, but nothing listens: the simulator runs without its server.
             logger->getSourceLogStream() << name << L" Socket initialization failed. " << name
                                          << L" Please check you are using the --telemetry command line option. ";
+            logger->endSourceLogLine();
+            return false;
+        case NoLimitsTelemetryConnection::OpenResult::NoAnswer:
+            logger->getSourceLogStream() << name << L" Socket initialization failed. No answer from "
+                                         << unsigned{address[0]} << L'.' << unsigned{address[1]} << L'.'
+                                         << unsigned{address[2]} << L'.' << unsigned{address[3]} << L':' << port
+                                         << L" within "
+                                         << NoLimitsTelemetryConnection::connectDeadlineSeconds
+                                         << L" s. Please check the address and port of the source profile.";
             logger->endSourceLogLine();
             return false;
     }

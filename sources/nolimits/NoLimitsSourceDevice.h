@@ -35,7 +35,8 @@ public:
     Mode mode() const { return currentMode; }
 
 private:
-    bool openConnection();
+    // Reports the state of the NoLimits 2 connect; true once connected.
+    bool connectionOpened(NoLimitsTelemetryConnection::OpenResult result);
     // One sample; false when the channel no longer works.
     bool readSample(NoLimitsSample& sample, bool& newData);
     void writeLine(const wchar_t* text);

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "core/util/Clock.h"
+
 #include "sources/nolimits/NoLimitsTelemetryMessage.h"
 
 namespace Source::NoLimits {
@@ -14,24 +16,20 @@ SOCKET native(std::uintptr_t handle) {
     return static_cast<SOCKET>(handle);
 }
 
-// Waits for a non-blocking connect to end; true when it succeeded. Windows reports a failed
-// connect in the except set.
-bool connected(SOCKET s) {
-    fd_set writable;
-    fd_set failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(s, &writable);
-    FD_SET(s, &failed);
-    timeval wait{};
-    wait.tv_sec = 0;
-    wait.tv_usec = static_cast<long>(NoLimitsTelemetryConnection::connectWaitMs * 1000);
-    if (select(0, nullptr, &writable, &failed, &wait) <= 0 || FD_ISSET(s, &failed) || !FD_ISSET(s, &writable)) {
-        return false;
-    }
+// A failed connect's error: refused, or anything else, which for the user means that the
+// server's PC did not answer.
+NoLimitsTelemetryConnection::OpenResult failure(int error) {
+    return error == WSAECONNREFUSED ? NoLimitsTelemetryConnection::OpenResult::Refused
+                                    : NoLimitsTelemetryConnection::OpenResult::NoAnswer;
+}
+
+int pendingError(SOCKET s) {
     int error = 0;
     int length = sizeof error;
-    return getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 && error == 0;
+    if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0) {
+        return WSAGetLastError();
+    }
+    return error;
 }
 
 }  // namespace
@@ -50,28 +48,67 @@ NoLimitsTelemetryConnection::OpenResult NoLimitsTelemetryConnection::open(const 
     winsockStarted = true;
     const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
-        close();
-        return OpenResult::SocketFailed;
+        return fail(OpenResult::SocketFailed);
     }
     handle = static_cast<std::uintptr_t>(s);
     // Non-blocking before connecting, so that an unanswered connect cannot hold the caller.
     u_long on = 1;
     if (ioctlsocket(s, FIONBIO, &on) != 0) {
-        close();
-        return OpenResult::SocketFailed;
+        return fail(OpenResult::SocketFailed);
     }
     sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_port = htons(port);
     target.sin_addr.s_addr = htonl((std::uint32_t{address[0]} << 24) | (std::uint32_t{address[1]} << 16) |
                                    (std::uint32_t{address[2]} << 8) | std::uint32_t{address[3]});
-    const bool started = ::connect(s, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0 ||
-                         WSAGetLastError() == WSAEWOULDBLOCK;
-    if (!started || !connected(s)) {
-        close();
-        return OpenResult::ConnectFailed;
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+        const int error = WSAGetLastError();
+        if (error != WSAEWOULDBLOCK) {
+            return fail(failure(error));
+        }
     }
-    return OpenResult::Connected;
+    connecting = true;
+    connectStarted = core::util::Clock::seconds();
+    return poll();
+}
+
+NoLimitsTelemetryConnection::OpenResult NoLimitsTelemetryConnection::poll() {
+    if (!isOpen()) {
+        return OpenResult::NoAnswer;
+    }
+    if (!connecting) {
+        return OpenResult::Connected;
+    }
+    const SOCKET s = native(handle);
+    // Zero wait. Windows reports a failed connect in the except set.
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(s, &writable);
+    FD_SET(s, &failed);
+    timeval noWait{};
+    const int ready = select(0, nullptr, &writable, &failed, &noWait);
+    if (ready < 0) {
+        return fail(OpenResult::SocketFailed);
+    }
+    if (ready > 0) {
+        const int error = pendingError(s);
+        if (FD_ISSET(s, &failed) || error != 0) {
+            return fail(failure(error));
+        }
+        connecting = false;
+        return OpenResult::Connected;
+    }
+    if (core::util::Clock::seconds() - connectStarted >= connectDeadlineSeconds) {
+        return fail(OpenResult::NoAnswer);
+    }
+    return OpenResult::Connecting;
+}
+
+NoLimitsTelemetryConnection::OpenResult NoLimitsTelemetryConnection::fail(OpenResult result) {
+    close();
+    return result;
 }
 
 void NoLimitsTelemetryConnection::close() {
@@ -79,6 +116,7 @@ void NoLimitsTelemetryConnection::close() {
         closesocket(native(handle));
         handle = invalidHandle;
     }
+    connecting = false;
     if (winsockStarted) {
         WSACleanup();
         winsockStarted = false;
@@ -86,7 +124,7 @@ void NoLimitsTelemetryConnection::close() {
 }
 
 std::size_t NoLimitsTelemetryConnection::receive(std::uint8_t* buffer, std::size_t size) {
-    if (!isOpen()) {
+    if (!isOpen() || connecting) {
         return 0;
     }
     const int count = size > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(size);
@@ -95,7 +133,7 @@ std::size_t NoLimitsTelemetryConnection::receive(std::uint8_t* buffer, std::size
 }
 
 bool NoLimitsTelemetryConnection::sendRequest() {
-    if (!isOpen()) {
+    if (!isOpen() || connecting) {
         return false;
     }
     const auto request = NoLimitsTelemetryMessage::request();

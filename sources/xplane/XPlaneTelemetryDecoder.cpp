@@ -4,20 +4,36 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/log/Log.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/interface/HoldRequest.h"
+#include "sources/udp/MotionMaths.h"
 
 namespace Source::XPlane {
 
 namespace {
 
 constexpr float toG = metresPerSecondSquaredToG;
+constexpr const char* location = "Source::XPlane::XPlaneSourceDevice2::getOutput";
 
 float sinf64(float angle) {
     return static_cast<float>(std::sin(static_cast<double>(angle)));
 }
 float cosf64(float angle) {
     return static_cast<float>(std::cos(static_cast<double>(angle)));
+}
+
+// Every field that reaches the output; the throttles and the wind do not.
+bool usedValuesFinite(const XPlaneTelemetry& r) {
+    using core::matrix::GPVector3;
+    if (!std::isfinite(r.elapsed) || !isFiniteVector(GPVector3(r.truePsi, r.trueTheta, r.truePhi)) ||
+        !isFiniteVector(GPVector3(r.localAx, r.localAy, r.localAz)) ||
+        !isFiniteVector(GPVector3(r.pDot, r.qDot, r.rDot)) ||
+        !isFiniteVector(GPVector3(r.totalMass, r.trueAirspeed, r.groundSpeed))) {
+        return false;
+    }
+    const int engines = std::clamp(r.numEngines, 0, 8);
+    return std::all_of(r.engineN1, r.engineN1 + engines, [](float n1) { return std::isfinite(n1); });
 }
 
 }  // namespace
@@ -29,6 +45,7 @@ void XPlaneTelemetryDecoder::reset() {
     hasCurrent = false;
     hasPrevious = false;
     hasNewest = false;
+    recordCorrupt = false;
 }
 
 void XPlaneTelemetryDecoder::receive(const unsigned char* data, std::size_t length, double now) {
@@ -36,8 +53,15 @@ void XPlaneTelemetryDecoder::receive(const unsigned char* data, std::size_t leng
         return;
     }
     // A short datagram carries only its own bytes: the fields it does not reach read 0.
-    std::memset(&newest, 0, sizeof newest);
-    std::memcpy(&newest, data, length);
+    XPlaneTelemetry record{};
+    std::memcpy(&record, data, length);
+    // Not taken at all: neither this tick's data, nor a pause, nor a sign of life.
+    if (!usedValuesFinite(record)) {
+        noteCorrupt();
+        return;
+    }
+    recordCorrupt = false;
+    newest = record;
     hasNewest = true;
     paused = newest.paused != 0;
     lastDatagramTime = now;
@@ -70,7 +94,8 @@ void XPlaneTelemetryDecoder::produce(Source::SourceOutput& output, double now) {
     }
     // Short gaps between the simulator's frames repeat the last output; once the simulator
     // has been silent for a second the record is reported invalid, so that the forces fade.
-    if (!hasCurrent || now - lastDatagramTime > staleAfterSeconds) {
+    // After a record that was not finite nothing is repeated.
+    if (recordCorrupt || !hasCurrent || now - lastDatagramTime > staleAfterSeconds) {
         output.valid = false;
         return;
     }
@@ -79,8 +104,16 @@ void XPlaneTelemetryDecoder::produce(Source::SourceOutput& output, double now) {
     output.fx = effects.getFX();
 }
 
-void XPlaneTelemetryDecoder::compute(Source::SourceOutput& output) {
+void XPlaneTelemetryDecoder::noteCorrupt() {
+    if (!recordCorrupt) {
+        MORVA_LOG_WARNING(location, "Record values not finite, record ignored");
+        recordCorrupt = true;
+    }
+}
+
+void XPlaneTelemetryDecoder::compute(Source::SourceOutput& result) {
     const XPlaneTelemetry& r = current;
+    Source::SourceOutput output = result;
     output.valid = true;
     output.hold = false;
     output.holdTime = 0.0f;
@@ -115,7 +148,6 @@ void XPlaneTelemetryDecoder::compute(Source::SourceOutput& output) {
         output.trajectory.z *= 0.5f;
         output.handling *= 0.5f;
     }
-    lastOutput = output;
 
     const int engines = std::clamp(r.numEngines, 0, 8);
     float largestN1 = 0.0f;
@@ -125,6 +157,12 @@ void XPlaneTelemetryDecoder::compute(Source::SourceOutput& output) {
     effects.update(std::max(r.totalMass, 6000.0f), onGround ? r.groundSpeed : r.trueAirspeed, 1.5f * largestN1,
                    onGround ? 2 : 0, r.windSpeed, 4.0f);
     output.fx = effects.getFX();
+    // Extreme finite values can still overflow.
+    if (!commitOutput(output, result)) {
+        noteCorrupt();
+        return;
+    }
+    lastOutput = result;
 }
 
 }  // namespace Source::XPlane

@@ -13,7 +13,8 @@ namespace Source::XPlane {
 // What the X-Plane source makes of the plug-in's datagrams, tick by tick: the newest record
 // of each tick, the priming rule after a connect, the pause rule, and the output computed
 // from a record (gravity tilt folded into trajectory, rotation felt at the pilot's seat,
-// aircraft effects). Time is given by the caller, in seconds.
+// aircraft effects). Time is given by the caller, in seconds. A record with a value that is
+// not finite, or whose output overflows, gives no output, logged once for a run of them.
 class XPlaneTelemetryDecoder : public core::matrix::AlignedObject {
 public:
     // Datagrams up to this length are records; longer ones are ignored.
@@ -33,6 +34,7 @@ public:
 
 private:
     void compute(Source::SourceOutput& output);
+    void noteCorrupt();
 
     core::matrix::GPVector3 lever;
     bool paused = true;
@@ -45,6 +47,8 @@ private:
     bool hasNewest = false;
     XPlaneTelemetry newest{};
     double lastDatagramTime = 0.0;
+    // Set by a record that was not finite or overflowed, until a good one arrives.
+    bool recordCorrupt = false;
 };
 
 }  // namespace Source::XPlane

@@ -1,7 +1,6 @@
 // Treats arbitrary bytes as a run of telemetry replies from the bridge: each reply that passes
 // the check is turned into an output, as the FS2020 source does, and a valid output must be
 // finite.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,16 +11,13 @@
 #include "core/records/FS2020BridgeCommand.h"
 #include "sources/fs2020/FS2020Reply.h"
 #include "sources/fsx/AircraftMotion.h"
+#include "tests/support/DatagramFuzz.h"
 
 namespace {
 
 std::int64_t fakeCount = 0;
 std::int64_t readFakeCount() {
     return fakeCount;
-}
-
-bool finite(const core::matrix::GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace
@@ -56,13 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         motion->produce(reply.telemetry, reply.newData != 0, *output);
-        if (output->valid && reply.newData != 0 && std::isfinite(reply.telemetry.pitch) &&
-            std::isfinite(reply.telemetry.bank) && std::isfinite(reply.telemetry.heading) &&
-            !finite(output->trajectory) && std::fabs(reply.telemetry.worldAcceleration[0]) < 1e30 &&
-            std::fabs(reply.telemetry.worldAcceleration[1]) < 1e30 &&
-            std::fabs(reply.telemetry.worldAcceleration[2]) < 1e30) {
-            __builtin_trap();
-        }
+        fuzzsupport::checkOutput(*output);
     }
     core::filter::PerformanceCounter::install(nullptr, 0);
     return 0;

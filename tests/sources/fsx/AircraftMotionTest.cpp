@@ -266,36 +266,88 @@ TEST_F(AircraftMotionTest, PauseMakesTheOutputInvalidAndRepeatedUntilNewData) {
     EXPECT_TRUE(out.valid);
 }
 
-TEST_F(AircraftMotionTest, NaNStepsMakeTheTickInvalidWithTheirWarning) {
+TEST_F(AircraftMotionTest, DataThatIsNotFiniteIsNotTakenAndLoggedOnceForARunOfIt) {
+    struct Case {
+        const char* what;
+        void (*spoil)(FS2020Telemetry&);
+    };
+    const Case cases[] = {
+        {"pitch", [](FS2020Telemetry& t) { t.pitch = NAN; }},
+        {"acceleration beyond the float range", [](FS2020Telemetry& t) { t.worldAcceleration[1] = 1e39; }},
+        {"velocity", [](FS2020Telemetry& t) { t.worldVelocity[0] = -INFINITY; }},
+        {"rotation", [](FS2020Telemetry& t) { t.bodyRotationVelocity[2] = NAN; }},
+        {"weight", [](FS2020Telemetry& t) { t.totalWeight = INFINITY; }},
+        {"an engine", [](FS2020Telemetry& t) { t.enginePercent[3] = NAN; }},
+    };
+    // The effects draw a fixed sequence, so that a run that advanced them once more differs.
+    static unsigned draws = 0;
+    Source::FX::FXDataReader::setRandomFunction([] { return static_cast<float>(draws++ % 7) / 7.0f; });
+    const auto run = [&](const Case* broken, std::size_t& logLines) {
+        draws = 0;
+        int resets = 0;
+        AircraftMotion motion({true, 1.0f, "Source::Test::getOutput"}, lever,
+                              std::make_unique<FixedRate>(GPVector3(1, 2, 3), 0.0f, &resets));
+        motion.produce(level(50.0), true, out);
+        EXPECT_TRUE(out.valid);
+        if (broken != nullptr) {
+            FS2020Telemetry t = level(50.0);
+            broken->spoil(t);
+            out.trajectory.x = 42.0f;
+            motion.produce(t, true, out);
+            EXPECT_FALSE(out.valid) << broken->what;
+            EXPECT_EQ(out.trajectory.x, 42.0f) << broken->what;
+            // Neither its repeat nor the earlier output stands in for it.
+            motion.produce(t, false, out);
+            EXPECT_FALSE(out.valid) << broken->what;
+            motion.produce(t, true, out);
+            EXPECT_FALSE(out.valid) << broken->what;
+            EXPECT_EQ(resets, 0) << broken->what;
+        }
+        logLines = log->lines().size();
+        motion.produce(level(50.0), true, out);
+        EXPECT_TRUE(out.valid);
+        return out.fx;
+    };
+    std::size_t lines = 0;
+    const GPVector3 untouched = run(nullptr, lines);
+    for (const Case& c : cases) {
+        const std::size_t before = log->lines().size();
+        const GPVector3 fx = run(&c, lines);
+        expectNear(fx, untouched.x, untouched.y, untouched.z, c.what);
+        EXPECT_EQ(lines, before + 1) << c.what;
+    }
+    EXPECT_TRUE(log->contains("WARNING - Record values not finite, record ignored")) << log->text();
+    EXPECT_TRUE(log->contains("(Source::Test::getOutput:"));
+    Source::FX::FXDataReader::setRandomFunction(nullptr);
+}
+
+TEST_F(AircraftMotionTest, StepsThatOverflowFromFiniteDataMakeTheTickInvalidWithTheirWarning) {
     struct Case {
         const char* what;
         const char* line;
-        void (*spoil)(FS2020Telemetry&);
         bool fsxRotation;
+        double rotation;  // about the body's x axis, radians per second
         GPVector3 rate;
+        int resets;
     };
-    const float nan = NAN;
     const Case cases[] = {
-        {"pitch", "Matrix error", [](FS2020Telemetry& t) { t.pitch = NAN; }, true, GPVector3()},
-        {"acceleration", "COGAcceleration Error", [](FS2020Telemetry& t) { t.worldAcceleration[1] = NAN; }, false,
-         GPVector3()},
-        {"rotation with ω × v", "COGAcceleration Error", [](FS2020Telemetry& t) { t.bodyRotationVelocity[0] = NAN; },
-         true, GPVector3()},
-        {"rate of rotation", "rotation2Acceleration error", [](FS2020Telemetry&) {}, false, GPVector3(nan, 0, 0)},
+        // ω × v with both finite and large.
+        {"rotation with ω × v", "COGAcceleration Error", true, 1e30, GPVector3(), 0},
+        // The rate crossed with the lever; the differentiator starts again.
+        {"rate of rotation", "rotation2Acceleration error", false, 0.0, GPVector3(0, 3e38f, 3e38f), 1},
+        {"rate that is not a number", "rotation2Acceleration error", false, 0.0, GPVector3(NAN, 0, 0), 1},
     };
     for (const Case& c : cases) {
         int resets = 0;
         AircraftMotion motion({c.fsxRotation, 1.0f, "Source::Test::getOutput"}, lever,
                               std::make_unique<FixedRate>(c.rate, 0.0f, &resets));
-        motion.produce(level(50.0), true, out);
-        ASSERT_EQ(out.valid, c.rate.x == c.rate.x) << c.what;
-        FS2020Telemetry t = level(50.0);
-        c.spoil(t);
+        FS2020Telemetry t = level(1e30);
+        t.bodyRotationVelocity[0] = c.rotation;
         out.valid = true;
         motion.produce(t, true, out);
         EXPECT_FALSE(out.valid) << c.what;
+        EXPECT_EQ(resets, c.resets) << c.what;
         EXPECT_TRUE(log->contains(std::string("WARNING - ") + c.line)) << c.what << log->text();
-        EXPECT_TRUE(log->contains("(Source::Test::getOutput:")) << c.what;
         EXPECT_TRUE(std::isfinite(out.fx.x)) << c.what;
     }
 }

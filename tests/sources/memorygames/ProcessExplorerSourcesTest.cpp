@@ -19,6 +19,7 @@
 #include "tests/sources/memorygames/SourceTestSupport.h"
 #include "tests/sources/nolimits/NoLimitsReply.h"
 #include "tests/sources/nolimits/NoLimitsTelemetryServer.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/WaitUntil.h"
 
 namespace PE = Source::ProcessExplorer;
@@ -189,14 +190,25 @@ protected:
         ProcessExplorerSourcesTest::SetUp();
         ASSERT_TRUE(game.ready());
     }
-    // Connects to a server at port, through the profile.
+    // Connects to a server at port, through the profile, calling connect again while the
+    // connect it started runs, as the dispatcher's reconnect passes do.
     bool connectTo(std::uint16_t port) {
         profile.address[0] = 127;
         profile.address[1] = 0;
         profile.address[2] = 0;
         profile.address[3] = 1;
         profile.port = port;
-        return source.init(profile) && source.connect();
+        if (!source.init(profile)) {
+            return false;
+        }
+        bool connected = false;
+        testsupport::waitUntil(
+            [&] {
+                connected = source.connect();
+                return connected || lastLine() != L"NoLimits Rollercoaster found.";
+            },
+            5000);
+        return connected;
     }
 
     FakeMemoryGameProcess game{L"nolimits2app.exe"};
@@ -256,12 +268,43 @@ TEST_F(NoLimitsTwoTest, OnlyWholeFramedRepliesAreSamples) {
     EXPECT_TRUE(server.requestsExact());
 }
 
-TEST_F(NoLimitsTwoTest, ASilentServerFailsTheConnectAtOnce) {
+TEST_F(NoLimitsTwoTest, AnUnansweredConnectHoldsNoPassAndIsReportedAtItsDeadline) {
+    testsupport::FakeClock clock;
     nolimitstest::SilentTelemetryServer server;
     ASSERT_TRUE(server.ready());
-    const DWORD start = GetTickCount();
-    EXPECT_FALSE(connectTo(server.port()));
-    EXPECT_LT(GetTickCount() - start, Source::NoLimits::NoLimitsTelemetryConnection::connectWaitMs + 300);
+    profile.address[0] = 127;
+    profile.address[1] = 0;
+    profile.address[2] = 0;
+    profile.address[3] = 1;
+    profile.port = server.port();
+    ASSERT_TRUE(source.init(profile));
+    // Each pass only checks the connect it started and returns at once.
+    for (const double seconds : {0.0, 1.0, 8.9}) {
+        clock.advanceSeconds(seconds);
+        const DWORD start = GetTickCount();
+        EXPECT_FALSE(source.connect());
+        EXPECT_LT(GetTickCount() - start, 100u);
+        EXPECT_EQ(lastLine(), L"NoLimits Rollercoaster found.");
+    }
+    clock.advanceSeconds(0.1);
+    EXPECT_FALSE(source.connect());
+    EXPECT_EQ(lastLine(), L"NoLimits Rollercoaster Socket initialization failed. No answer from 127.0.0.1:" +
+                              std::to_wstring(server.port()) +
+                              L" within 10 s. Please check the address and port of the source profile.");
+    EXPECT_EQ(count(L"NoLimits Rollercoaster found."), 1);
+    EXPECT_FALSE(source.isConnected());
+    // The next pass starts again.
+    EXPECT_FALSE(source.connect());
+    EXPECT_EQ(count(L"NoLimits Rollercoaster found."), 2);
+}
+
+TEST_F(NoLimitsTwoTest, ARefusedConnectAsksForTheTelemetryOption) {
+    std::uint16_t port = 0;
+    {
+        nolimitstest::NoLimitsTelemetryServer gone([](int) { return std::vector<std::uint8_t>(); });
+        port = gone.port();
+    }
+    EXPECT_FALSE(connectTo(port));
     EXPECT_EQ(lastLine(),
               L"NoLimits Rollercoaster Socket initialization failed. NoLimits Rollercoaster Please check you "
               L"are using the --telemetry command line option. ");

@@ -7,10 +7,12 @@
 #include "sources/nolimits/NoLimitsTelemetryMessage.h"
 #include "tests/sources/nolimits/NoLimitsReply.h"
 #include "tests/sources/nolimits/NoLimitsTelemetryServer.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/WaitUntil.h"
 
 using Source::NoLimits::NoLimitsTelemetryConnection;
 using Source::NoLimits::NoLimitsTelemetryMessage;
+using OpenResult = NoLimitsTelemetryConnection::OpenResult;
 
 namespace {
 
@@ -30,6 +32,27 @@ std::vector<std::uint8_t> receiveAtLeast(NoLimitsTelemetryConnection& connection
     return received;
 }
 
+// Checks a started connect until it ends, or for five seconds.
+OpenResult settle(NoLimitsTelemetryConnection& connection, OpenResult result) {
+    testsupport::waitUntil(
+        [&] {
+            if (result == OpenResult::Connecting) {
+                result = connection.poll();
+            }
+            return result != OpenResult::Connecting;
+        },
+        5000);
+    return result;
+}
+
+// Milliseconds that f takes.
+template <typename F>
+DWORD timed(F&& f) {
+    const DWORD start = GetTickCount();
+    f();
+    return GetTickCount() - start;
+}
+
 }  // namespace
 
 TEST(NoLimitsTelemetryConnectionTest, RequestsAndRepliesTravelOverTheConnection) {
@@ -38,7 +61,7 @@ TEST(NoLimitsTelemetryConnectionTest, RequestsAndRepliesTravelOverTheConnection)
     nolimitstest::NoLimitsTelemetryServer server([&](int) { return nolimitstest::reply(t); });
     ASSERT_TRUE(server.listening());
     NoLimitsTelemetryConnection connection;
-    ASSERT_EQ(connection.open(loopback, server.port()), NoLimitsTelemetryConnection::OpenResult::Connected);
+    ASSERT_EQ(settle(connection, connection.open(loopback, server.port())), OpenResult::Connected);
     std::uint8_t buffer[1000];
     EXPECT_EQ(connection.receive(buffer, sizeof buffer), 0u);  // nothing asked for yet, and no wait
     ASSERT_TRUE(connection.sendRequest());
@@ -53,25 +76,47 @@ TEST(NoLimitsTelemetryConnectionTest, RequestsAndRepliesTravelOverTheConnection)
     EXPECT_FALSE(connection.sendRequest());
 }
 
-TEST(NoLimitsTelemetryConnectionTest, ASilentServerFailsTheConnectWithinItsWait) {
+TEST(NoLimitsTelemetryConnectionTest, AnUnansweredConnectNeverWaitsAndEndsAtItsDeadline) {
+    testsupport::FakeClock clock;
     nolimitstest::SilentTelemetryServer server;
     ASSERT_TRUE(server.ready());
     NoLimitsTelemetryConnection connection;
-    const DWORD start = GetTickCount();
-    EXPECT_EQ(connection.open(loopback, server.port()), NoLimitsTelemetryConnection::OpenResult::ConnectFailed);
-    const DWORD took = GetTickCount() - start;
-    EXPECT_GE(took, NoLimitsTelemetryConnection::connectWaitMs - 20);
-    EXPECT_LT(took, NoLimitsTelemetryConnection::connectWaitMs + 300);
+    OpenResult result = OpenResult::Connected;
+    EXPECT_LT(timed([&] { result = connection.open(loopback, server.port()); }), 100u);
+    EXPECT_EQ(result, OpenResult::Connecting);
+    EXPECT_TRUE(connection.isConnecting());
+    std::uint8_t buffer[100];
+    EXPECT_EQ(connection.receive(buffer, sizeof buffer), 0u);
+    EXPECT_FALSE(connection.sendRequest());
+    clock.advanceSeconds(NoLimitsTelemetryConnection::connectDeadlineSeconds - 0.1);
+    EXPECT_LT(timed([&] { result = connection.poll(); }), 100u);
+    EXPECT_EQ(result, OpenResult::Connecting);
+    clock.advanceSeconds(0.1);
+    EXPECT_EQ(connection.poll(), OpenResult::NoAnswer);
     EXPECT_FALSE(connection.isOpen());
 }
 
-TEST(NoLimitsTelemetryConnectionTest, AClosedPortFailsTheConnect) {
+TEST(NoLimitsTelemetryConnectionTest, AServerThatAnswersLateIsConnectedOnALaterCheck) {
+    nolimitstest::SilentTelemetryServer server;
+    ASSERT_TRUE(server.ready());
+    NoLimitsTelemetryConnection connection;
+    ASSERT_EQ(connection.open(loopback, server.port()), OpenResult::Connecting);
+    EXPECT_EQ(connection.poll(), OpenResult::Connecting);
+    // The client resends its SYN about a second later and then finds room in the queue.
+    server.acceptWaiting();
+    EXPECT_EQ(settle(connection, OpenResult::Connecting), OpenResult::Connected);
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_FALSE(connection.isConnecting());
+    EXPECT_TRUE(connection.sendRequest());
+}
+
+TEST(NoLimitsTelemetryConnectionTest, AClosedPortIsRefused) {
     std::uint16_t port = 0;
     {
         nolimitstest::NoLimitsTelemetryServer gone([](int) { return std::vector<std::uint8_t>(); });
         port = gone.port();
     }
     NoLimitsTelemetryConnection connection;
-    EXPECT_EQ(connection.open(loopback, port), NoLimitsTelemetryConnection::OpenResult::ConnectFailed);
+    EXPECT_EQ(settle(connection, connection.open(loopback, port)), OpenResult::Refused);
     EXPECT_FALSE(connection.isOpen());
 }

@@ -151,6 +151,17 @@ SilentTelemetryServer::SilentTelemetryServer()
     }
 }
 
+void SilentTelemetryServer::acceptWaiting() {
+    const SOCKET s = static_cast<SOCKET>(listener);
+    while (readable(s, 0)) {
+        const SOCKET c = accept(s, nullptr, nullptr);
+        if (c == INVALID_SOCKET) {
+            return;
+        }
+        closesocket(c);
+    }
+}
+
 SilentTelemetryServer::~SilentTelemetryServer() {
     for (std::uintptr_t h : held) {
         if (h != ~std::uintptr_t{0}) {

@@ -44,8 +44,9 @@ private:
     std::thread thread;
 };
 
-// A server that never answers a connect: a listener with a backlog of one that already holds
-// two connections it never accepts.
+// A server that does not answer a connect: a listener with a backlog of one that already
+// holds two connections it has not accepted, so that new connects go unanswered (their SYNs
+// are dropped) until acceptWaiting empties the queue.
 class SilentTelemetryServer {
 public:
     SilentTelemetryServer();
@@ -56,6 +57,8 @@ public:
     // The listener is up and its queue is full.
     bool ready() const { return full; }
     std::uint16_t port() const { return listenPort; }
+    // Accepts and closes the connections in the queue: a server that answers late.
+    void acceptWaiting();
 
 private:
     std::uintptr_t listener;

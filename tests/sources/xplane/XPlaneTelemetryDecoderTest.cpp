@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/support/CapturingLogger.h"
+
 using Source::SourceOutput;
 using Source::XPlane::XPlaneTelemetryDecoder;
 
@@ -239,4 +241,79 @@ TEST_F(Decoder, ShortDatagramIsDecodedOnlyWithinItsLength) {
     r.counter = 4;
     tick({bytes(r, 4)}, 0.03);
     EXPECT_FALSE(out.valid);
+}
+
+TEST_F(Decoder, ARecordThatIsNotFiniteIsNotTakenAndLoggedOnceForARunOfThem) {
+    auto* log = testsupport::CapturingLogger::install();
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Case {
+        const char* what;
+        void (*spoil)(XPlaneTelemetry&, float);
+        float value;
+    };
+    const Case cases[] = {
+        {"elapsed", [](XPlaneTelemetry& r, float v) { r.elapsed = v; }, nan},
+        {"heading", [](XPlaneTelemetry& r, float v) { r.truePsi = v; }, nan},
+        {"acceleration", [](XPlaneTelemetry& r, float v) { r.localAz = v; }, -inf},
+        {"rotation", [](XPlaneTelemetry& r, float v) { r.rDot = v; }, inf},
+        {"a counted engine", [](XPlaneTelemetry& r, float v) { r.engineN1[0] = v; }, nan},
+        {"mass", [](XPlaneTelemetry& r, float v) { r.totalMass = v; }, inf},
+        {"ground speed", [](XPlaneTelemetry& r, float v) { r.groundSpeed = v; }, nan},
+    };
+    int counter = 1;
+    double now = 0.0;
+    tick({bytes(flying(counter++))}, now);
+    tick({bytes(flying(counter++))}, now += 0.01);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(out.valid) << c.what;
+        out.trajectory.x = 42.0f;
+        XPlaneTelemetry broken = flying(counter++);
+        broken.paused = 1;  // a pause it carries does not count either
+        c.spoil(broken, c.value);
+        tick({bytes(broken)}, now += 0.01);
+        EXPECT_FALSE(out.valid) << c.what;
+        EXPECT_EQ(out.trajectory.x, 42.0f) << c.what;
+        // Nor is the earlier output repeated for it.
+        tick({}, now += 0.01);
+        EXPECT_FALSE(out.valid) << c.what;
+        tick({bytes(broken)}, now += 0.01);
+        EXPECT_FALSE(out.valid) << c.what;
+        // The history is intact: the next good record gives an output at once.
+        tick({bytes(flying(counter++))}, now += 0.01);
+        EXPECT_TRUE(out.valid) << c.what;
+        EXPECT_TRUE(std::isfinite(out.trajectory.x + out.trajectory.y + out.trajectory.z + out.fx.length())) << c.what;
+    }
+    EXPECT_EQ(log->lines().size(), std::size(cases));
+    EXPECT_TRUE(log->contains("WARNING - Record values not finite, record ignored"));
+
+    // Fields that reach no output may hold anything.
+    XPlaneTelemetry unused = flying(counter++);
+    unused.engineN1[1] = nan;  // one engine only
+    unused.engineThrottle[0] = nan;
+    unused.windSpeed = inf;
+    tick({bytes(unused)}, now += 0.01);
+    EXPECT_TRUE(out.valid);
+    EXPECT_EQ(log->lines().size(), std::size(cases));
+}
+
+TEST_F(Decoder, AnOutputThatOverflowsFromFiniteValuesIsNotCommitted) {
+    auto* log = testsupport::CapturingLogger::install();
+    tick({bytes(flying(1))}, 0.00);
+    tick({bytes(flying(2))}, 0.01);
+    ASSERT_TRUE(out.valid);
+    out.handling.x = 42.0f;
+    // Both rates are finite; their sum in the lever's cross product is not.
+    XPlaneTelemetry extreme = flying(3);
+    extreme.pDot = 3.0e38f;
+    extreme.rDot = 3.0e38f;
+    tick({bytes(extreme)}, 0.02);
+    EXPECT_FALSE(out.valid);
+    EXPECT_EQ(out.handling.x, 42.0f);
+    tick({}, 0.03);
+    EXPECT_FALSE(out.valid);
+    EXPECT_TRUE(log->contains("WARNING - Record values not finite, record ignored"));
+    tick({bytes(flying(4))}, 0.04);
+    EXPECT_TRUE(out.valid);
+    EXPECT_TRUE(std::isfinite(out.handling.x));
 }
