@@ -1,12 +1,15 @@
 #include "sources/fs2020/FS2020SourceDevice.h"
 
 #include "core/log/Log.h"
+#include "core/util/FileSystem.h"
 #include "sources/factory/SourceIds.h"
 #include "sources/processexplorer/HelperProcess.h"
 
 namespace Source::FS2020 {
 
 namespace {
+
+constexpr const wchar_t* libraryName = L"SimConnect.dll";
 
 HelperProcess& bridgeProcess() {
     static const HelperProcess::Texts texts{
@@ -21,10 +24,18 @@ const wchar_t* displayName() {
     return sourceDisplayNames[static_cast<int>(SourceId::FS2020)];
 }
 
+// The bridge loads the library from its own folder only.
+std::wstring bridgeFolder() {
+    std::wstring folder = bridgeProcess().executablePath();
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    return folder;
+}
+
 }  // namespace
 
 FS2020SourceDevice::FS2020SourceDevice(SourceDeviceLogger* sink)
     : SourceDevice(sink),
+      otherBridges(sink, displayName(), L"MorvaFS2020Bridge64"),
       motion({false, -1.0f, "Source::FS2020::FS2020SourceDevice::getOutput"}, getHandlingLever(SourceId::FS2020),
              std::make_unique<FSX::LeastSquaresRotationDifferentiator>()) {}
 
@@ -55,11 +66,30 @@ bool FS2020SourceDevice::fail() {
     return false;
 }
 
+bool FS2020SourceDevice::simConnectBesideBridge() {
+    const std::wstring folder = bridgeFolder();
+    if (core::util::isExistingFile(folder + libraryName)) {
+        return true;
+    }
+    // Without it the bridge could only ever say that the simulator is not there.
+    if (!simConnectMissingTold) {
+        simConnectMissingTold = true;
+        const std::wstring line =
+            L" SimConnect DLL not found. Copy SimConnect.dll of the Flight Simulator 2020 SDK into " + folder;
+        message(line.c_str());
+    }
+    return false;
+}
+
 bool FS2020SourceDevice::connect() {
     if (!client.isOpen()) {
         killFS2020BridgeIfExists();
         client.close();
+        if (!simConnectBesideBridge()) {
+            return fail();
+        }
         if (!bridgeProcess().start()) {
+            otherBridges.tell(bridgeProcess().otherCopies());
             return fail();
         }
         if (!client.open()) {

@@ -6,6 +6,7 @@
 #include "sources/fs2020/FS2020BridgeClient.h"
 #include "sources/fsx/AircraftMotion.h"
 #include "sources/interface/SourceDevice.h"
+#include "sources/processexplorer/OtherHelperNotice.h"
 
 namespace Source::FS2020 {
 
@@ -21,7 +22,8 @@ public:
 
     bool init(const Profile::SourceProfile_1& profile) override;
     // Starts the bridge when the channel is not open, then asks it to connect. A bridge that
-    // answers counts as connected, even when the simulator is not there yet.
+    // answers counts as connected, even when the simulator is not there yet. No bridge is
+    // started without "SimConnect.dll" beside it; the user is told so once.
     bool connect() override;
     // Asks the bridge to close its SimConnect connection; the bridge runs on.
     void disconnect() override;
@@ -41,8 +43,12 @@ private:
     void message(const wchar_t* suffix);
     bool fail();
     bool lost();
+    // "SimConnect.dll" is in the bridge's folder; else, the first time, where it belongs.
+    bool simConnectBesideBridge();
 
     FS2020BridgeClient client;
+    OtherHelperNotice otherBridges;
+    bool simConnectMissingTold = false;
     bool running = false;
     bool paused = false;
     bool quit = false;

@@ -1,9 +1,9 @@
 #include "sources/guzzlers/GuzzlersSourceDevice.h"
 
 #include "sources/factory/SourceIds.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/processexplorer/MemorySourceDevice.h"
 #include "sources/processexplorer/ProcessExplorer.h"
-#include "sources/interface/HoldRequest.h"
 
 namespace Source::Guzzlers {
 
@@ -17,7 +17,9 @@ constexpr std::uint32_t requiredVersionLS = 0;
 }  // namespace
 
 GuzzlersSourceDevice::GuzzlersSourceDevice(SourceDeviceLogger* logger)
-    : SourceDevice(logger), motion(getHandlingLever(SourceId::Guzzlers)) {}
+    : SourceDevice(logger),
+      motion(getHandlingLever(SourceId::Guzzlers)),
+      otherHelpers(logger, sourceDisplayNames[static_cast<int>(SourceId::Guzzlers)], L"MorvaExplorer64") {}
 
 GuzzlersSourceDevice::~GuzzlersSourceDevice() {
     if (discovery.isFound()) {
@@ -33,9 +35,16 @@ bool GuzzlersSourceDevice::init(const Profile::SourceProfile_1&) {
 
 bool GuzzlersSourceDevice::connect() {
     motion.reset();
+    if (discovery.isFound() && PE::HasTargetExited()) {
+        // A game that ended while it settled is lost like one that ends later.
+        writeLine(L" lost. Waiting for simulation to (re)start");
+        PE::DisconnectProcess();
+        discovery.forget();
+    }
     if (!discovery.isFound()) {
         PE::ProcessInfo info;
         if (!PE::ConnectProcess(L"GasGuzzlers.exe", info)) {
+            otherHelpers.tell(info.otherHelpers);
             return false;
         }
         if (info.is64 || info.fileVersionMS != requiredVersionMS || info.fileVersionLS != requiredVersionLS) {

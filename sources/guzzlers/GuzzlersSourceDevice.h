@@ -5,6 +5,7 @@
 #include "sources/guzzlers/GuzzlersMotion.h"
 #include "sources/interface/SourceDevice.h"
 #include "sources/processexplorer/GameDiscovery.h"
+#include "sources/processexplorer/OtherHelperNotice.h"
 
 namespace Source::Guzzlers {
 
@@ -31,6 +32,7 @@ private:
     ProcessMemory::GameDiscovery discovery{settleSeconds};
     bool connected = false;
     GuzzlersMotion motion;
+    OtherHelperNotice otherHelpers;
 };
 
 }  // namespace Source::Guzzlers

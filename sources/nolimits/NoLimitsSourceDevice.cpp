@@ -2,11 +2,11 @@
 
 #include "engine/profile/SourceProfile_1.h"
 #include "sources/factory/SourceIds.h"
+#include "sources/interface/HoldRequest.h"
 #include "sources/nolimits/NoLimits1Blocks.h"
 #include "sources/nolimits/NoLimitsRequestCounter.h"
 #include "sources/processexplorer/MemorySourceDevice.h"
 #include "sources/processexplorer/ProcessExplorer.h"
-#include "sources/interface/HoldRequest.h"
 
 namespace Source::NoLimits {
 
@@ -19,7 +19,9 @@ constexpr std::uint32_t requiredVersionLS = 2;
 
 }  // namespace
 
-NoLimitsSourceDevice::NoLimitsSourceDevice(SourceDeviceLogger* logger) : SourceDevice(logger) {}
+NoLimitsSourceDevice::NoLimitsSourceDevice(SourceDeviceLogger* logger)
+    : SourceDevice(logger),
+      otherHelpers(logger, sourceDisplayNames[static_cast<int>(SourceId::NoLimits)], L"MorvaExplorer64") {}
 
 NoLimitsSourceDevice::~NoLimitsSourceDevice() {
     if (discovery.isFound()) {
@@ -44,9 +46,16 @@ bool NoLimitsSourceDevice::connect() {
     if (connection.isConnecting()) {
         return connectionOpened(connection.poll());
     }
+    if (discovery.isFound() && PE::HasTargetExited()) {
+        // A game that ended while it settled is lost like one that ends later.
+        writeLine(L" lost. Waiting for simulation to (re)start");
+        PE::DisconnectProcess();
+        discovery.forget();
+    }
     if (!discovery.isFound()) {
         PE::ProcessInfo info;
         if (!PE::ConnectProcess(NoLimits1Blocks::executableName, info)) {
+            otherHelpers.tell(info.otherHelpers);
             if (!PE::IsProcessRunning(L"nolimits2app.exe") && !PE::IsProcessRunning(L"nolimits2stm.exe")) {
                 return false;
             }

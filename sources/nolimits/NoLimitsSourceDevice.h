@@ -7,6 +7,7 @@
 #include "sources/nolimits/NoLimitsTelemetryConnection.h"
 #include "sources/nolimits/NoLimitsTelemetryMessage.h"
 #include "sources/processexplorer/GameDiscovery.h"
+#include "sources/processexplorer/OtherHelperNotice.h"
 
 namespace Source::NoLimits {
 
@@ -49,6 +50,7 @@ private:
     NoLimitsTelemetryConnection connection;
     std::uint8_t received[receiveSize];
     NoLimitsMotion motion;
+    OtherHelperNotice otherHelpers;
 };
 
 }  // namespace Source::NoLimits

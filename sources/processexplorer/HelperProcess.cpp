@@ -4,6 +4,7 @@
 
 #include <tlhelp32.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/log/Log.h"
@@ -31,17 +32,15 @@ std::wstring imagePathOf(HANDLE process) {
     return normalisedPath(std::wstring(path, length));
 }
 
-// The ids of the running processes with the helper's file name whose executable is ours.
-std::vector<DWORD> findOurHelpers(const std::wstring& fileName, const std::wstring& ours) {
-    std::vector<DWORD> found;
+// Calls found with the id and full path of each running process with the helper's file name.
+void forEachCopy(const std::wstring& fileName, const std::function<void(DWORD, const std::wstring&)>& found) {
     core::memory::ProcessLookup::forEachProcessNamed(fileName.c_str(), [&](DWORD id) {
         const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-        if (process && _wcsicmp(imagePathOf(process.get()).c_str(), ours.c_str()) == 0) {
-            found.push_back(id);
+        if (process) {
+            found(id, imagePathOf(process.get()));
         }
         return true;
     });
-    return found;
 }
 
 // Posts WM_QUIT to every thread of the process; true when one of them took it.
@@ -129,9 +128,27 @@ bool HelperProcess::start() const {
 }
 
 void HelperProcess::endRunning() const {
-    for (DWORD id : findOurHelpers(fileName, normalisedPath(executablePath()))) {
+    const std::wstring ours = normalisedPath(executablePath());
+    std::vector<DWORD> found;
+    forEachCopy(fileName, [&](DWORD id, const std::wstring& path) {
+        if (_wcsicmp(path.c_str(), ours.c_str()) == 0) {
+            found.push_back(id);
+        }
+    });
+    for (DWORD id : found) {
         endHelper(id, texts);
     }
+}
+
+std::vector<std::wstring> HelperProcess::otherCopies() const {
+    const std::wstring ours = normalisedPath(executablePath());
+    std::vector<std::wstring> others;
+    forEachCopy(fileName, [&](DWORD, const std::wstring& path) {
+        if (!path.empty() && _wcsicmp(path.c_str(), ours.c_str()) != 0) {
+            others.push_back(path);
+        }
+    });
+    return others;
 }
 
 }  // namespace Source

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Source {
 
@@ -38,6 +39,10 @@ public:
     // Ends every running copy of the helper: asked to quit, terminated when it does not end
     // in time. Returns within twice endMs for each copy.
     void endRunning() const;
+    // The full paths of the running programs with the helper's file name that are not our
+    // copy, where their path can be read. Such a program may hold the helper's fixed
+    // channel names, and ours then ends at once; it is never ended from here.
+    std::vector<std::wstring> otherCopies() const;
 
 private:
     std::wstring fileName;

@@ -23,12 +23,18 @@ bool MemorySourceDevice::init(const Profile::SourceProfile_1&) {
 
 bool MemorySourceDevice::connect() {
     resetHistory();
+    if (gameEnded()) {
+        // A game that ended while it settled is lost like one that ends later; a game
+        // started again is looked for at once.
+        writeLost();
+        processHandle.reset();
+    }
     if (!processHandle) {
         const DWORD id = findGame();
         if (id == 0) {
             return false;
         }
-        core::memory::KernelHandle opened(OpenProcess(PROCESS_VM_READ, FALSE, id));
+        core::memory::KernelHandle opened = openForReading(id);
         if (!opened) {
             return false;
         }
@@ -65,8 +71,12 @@ void MemorySourceDevice::writeLost() {
     writeLine(L" lost. Waiting for simulation to (re)start");
 }
 
+bool MemorySourceDevice::gameEnded() const {
+    return hasExited(processHandle.get());
+}
+
 bool MemorySourceDevice::unreadable(bool hadState) {
-    if (hadState) {
+    if (hadState || gameEnded()) {
         writeLost();
         return false;
     }

@@ -30,7 +30,8 @@ public:
     // Writes " Waiting for simulation to start.".
     bool init(const Profile::SourceProfile_1& profile) override;
     // Looks the game up while no process is held, opens it and notes when; once it has
-    // settled, the source's own last step, then " found.".
+    // settled, the source's own last step, then " found.". A held game that has ended is
+    // reported lost and looked for again.
     bool connect() override;
     // Closes the process, so that the next connect looks the game up and waits again.
     void disconnect() override;
@@ -50,12 +51,15 @@ protected:
 
     HANDLE process() const { return processHandle.get(); }
     bool read(std::uint32_t address, void* buffer, std::size_t size) const;
+    // The game's process is held and has ended.
+    bool gameEnded() const;
     // A line for the user: the display name and text.
     void writeLine(const wchar_t* text);
     // " lost. Waiting for simulation to (re)start".
     void writeLost();
     // What getOutput gives when the game's data cannot be read: no new data while the
-    // source has taken no state yet (a game in its menus), a lost game after that.
+    // source has taken no state yet (a game in its menus), a lost game after that or once
+    // the game has ended.
     bool unreadable(bool hadState);
 
 private:

@@ -10,6 +10,7 @@
 #include "core/memory/KernelHandle.h"
 #include "core/memory/ProcessLookup.h"
 #include "sources/processexplorer/HelperProcess.h"
+#include "sources/processexplorer/ProcessMemory.h"
 #include "sources/processexplorer/RemoteProcessExplorer64Client.h"
 
 namespace Source::ProcessExplorer {
@@ -23,6 +24,9 @@ bool is32BitSystemKnown = false;
 bool directMode = false;
 DWORD processId = 0;
 KernelHandle processHandle;
+// The target of the last successful connect on either path, held to tell when it has ended:
+// the helper's replies cannot tell an ended game from unreadable memory.
+KernelHandle targetWatch;
 std::uint32_t mainModuleBase = 0;
 std::map<std::wstring, std::uint32_t> moduleBases;
 PathChoice pathChoice = PathChoice::Automatic;
@@ -81,8 +85,10 @@ bool ConnectProcess(const wchar_t* executableName, ProcessInfo& info) {
         is32BitSystemKnown = true;
     }
     moduleBases.clear();
+    info.otherHelpers.clear();
     // The previous direct target is released whichever path the new one takes.
     closeDirectTarget();
+    targetWatch.reset();
     const DWORD id = core::memory::ProcessLookup::findProcessId(executableName);
     if (id == 0) {
         return false;
@@ -100,12 +106,12 @@ bool ConnectProcess(const wchar_t* executableName, ProcessInfo& info) {
         BOOL wow64 = FALSE;
         directMode = isWow64Process != nullptr && isWow64Process(process.get(), &wow64) && wow64;
     }
-    if (directMode) {
-        info.is64 = false;
-        return ConnectProcess32(executableName, info);
+    info.is64 = !directMode;
+    const bool connected = directMode ? ConnectProcess32(executableName, info) : ConnectProcess64(executableName, info);
+    if (connected) {
+        targetWatch.reset(OpenProcess(SYNCHRONIZE, FALSE, id));
     }
-    info.is64 = true;
-    return ConnectProcess64(executableName, info);
+    return connected;
 }
 
 bool ConnectProcess32(const wchar_t* executableName, ProcessInfo& info) {
@@ -138,6 +144,7 @@ bool ConnectProcess64(const wchar_t* executableName, ProcessInfo& info) {
         KillMorvaExplorer64IfExists();
         client.close();
         if (!explorerProcess().start()) {
+            info.otherHelpers = explorerProcess().otherCopies();
             return false;
         }
         if (!client.open()) {
@@ -188,7 +195,12 @@ bool ReadMultipleLevelMemory(void* buffer, int size, unsigned levels, const wcha
     return result.ok;
 }
 
+bool HasTargetExited() {
+    return ProcessMemory::hasExited(targetWatch.get());
+}
+
 bool DisconnectProcess() {
+    targetWatch.reset();
     if (directMode) {
         const bool closed = processHandle && processHandle.reset();
         mainModuleBase = 0;

@@ -22,6 +22,10 @@ bool ConnectProcess64(const wchar_t* executableName, ProcessInfo& info);
 bool ReadMultipleLevelMemory(void* buffer, int size, unsigned levels, const wchar_t* moduleName, std::int64_t offset0,
                              std::int64_t offset1, std::int64_t offset2, std::int64_t offset3);
 
+// True when the target of the last successful connect, on either path, has ended since; false
+// once it is released.
+bool HasTargetExited();
+
 // Releases the target; the helper, when one is used, keeps running for the next connect.
 bool DisconnectProcess();
 

@@ -31,6 +31,14 @@ std::uint32_t findModuleBase(DWORD processId, const wchar_t* moduleName) {
     return static_cast<std::uint32_t>(core::memory::ProcessLookup::findModuleBase(processId, moduleName));
 }
 
+core::memory::KernelHandle openForReading(DWORD processId) {
+    return core::memory::KernelHandle(OpenProcess(PROCESS_VM_READ | SYNCHRONIZE, FALSE, processId));
+}
+
+bool hasExited(HANDLE process) {
+    return process != nullptr && WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}
+
 std::uint32_t readPointerChain(HANDLE process, std::uint32_t start, unsigned levels, std::uint32_t o0, std::uint32_t o1,
                                std::uint32_t o2, std::uint32_t o3, std::uint32_t o4, std::uint32_t o5) {
     if (levels > maxChainLevels) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/memory/KernelHandle.h"
+
 // Process lookup and pointer chains for the sources that read 32-bit games' memory directly,
 // without the helper program. Addresses and pointers are 32-bit: the games are 32-bit.
 namespace Source::ProcessMemory {
@@ -20,6 +22,14 @@ bool findProcessMainModule(const wchar_t* executableName, DWORD& processId, std:
 // The base of the process's first module named exactly moduleName (case matters); 0 when
 // there is none.
 std::uint32_t findModuleBase(DWORD processId, const wchar_t* moduleName);
+
+// Opens the process for reading its memory and for telling when it has ended; none when it
+// cannot be opened.
+core::memory::KernelHandle openForReading(DWORD processId);
+
+// True once the process has ended: then it is lost, however its memory reads fail. The
+// handle needs SYNCHRONIZE access; a handle that cannot be waited on tells nothing (false).
+bool hasExited(HANDLE process);
 
 constexpr unsigned maxChainLevels = 6;
 

@@ -1,8 +1,8 @@
 #include "sources/rbr/RBRSourceDevice.h"
 
 #include "sources/factory/SourceIds.h"
-#include "sources/processexplorer/ProcessMemory.h"
 #include "sources/interface/HoldRequest.h"
+#include "sources/processexplorer/ProcessMemory.h"
 
 namespace Source::RBR {
 
@@ -33,7 +33,12 @@ DWORD RBRSourceDevice::findGame() {
 bool RBRSourceDevice::confirmGame() {
     std::uint8_t version = 0;
     if (!read(versionAddress, &version, sizeof version)) {
-        writeLine(L" Error: Unable to read from RBR. You may need higher privilege level.");
+        // Only a game that still runs can refuse to be read.
+        if (gameEnded()) {
+            writeLost();
+        } else {
+            writeLine(L" Error: Unable to read from RBR. You may need higher privilege level.");
+        }
         return false;
     }
     carPointer = carPointerAddress(version);

@@ -192,7 +192,10 @@ TEST_F(FS2020Source, ABridgeThatIgnoresWmQuitIsTerminatedWithinTheBound) {
 
 TEST_F(FS2020Source, TheBridgeIsStartedByItsFullPathOnly) {
     // A bridge in the current directory is not ours: with our path empty of one, nothing starts.
-    FS2020SourceDevice::setBridgeExecutablePath((bridgeFolder() / "missing" / "MorvaFS2020Bridge64.exe").wstring());
+    const fs::path missing = bridgeFolder() / "missing";
+    fs::create_directories(missing);
+    fs::copy_file(fs::path(FakeSimConnect::libraryPath()), missing / "SimConnect.dll");
+    FS2020SourceDevice::setBridgeExecutablePath((missing / "MorvaFS2020Bridge64.exe").wstring());
     EXPECT_FALSE(source->connect());
     EXPECT_FALSE(source->connect());
     EXPECT_TRUE(bridgeIds().empty());
@@ -210,6 +213,7 @@ TEST_F(FS2020Source, TheBridgeIsStartedByItsFullPathOnly) {
     const fs::path quick = bridgeFolder() / "quick" / "MorvaFS2020Bridge64.exe";
     fs::create_directories(quick.parent_path());
     fs::copy_file(fs::path(testsupport::executableFolder()) / "ChannelPeer.exe", quick);
+    fs::copy_file(fs::path(FakeSimConnect::libraryPath()), quick.parent_path() / "SimConnect.dll");
     FS2020SourceDevice::setBridgeExecutablePath(quick.wstring());
     EXPECT_FALSE(source->connect());
     EXPECT_EQ(log->lines().back().find("impossible to start MorvaFS2020Bridge64 ") != std::string::npos, true)
@@ -223,4 +227,44 @@ TEST_F(FS2020Source, AChannelThatCannotOpenIsReported) {
     EXPECT_TRUE(log->contains("Failed to init Reader")) << log->text();
     EXPECT_TRUE(log->contains("impossible to connect to MorvaFS2020Bridge64")) << log->text();
     EXPECT_FALSE(source->isConnected());
+}
+
+TEST_F(FS2020Source, WithoutSimConnectBesideTheBridgeTheUserIsToldOnceWhereItBelongs) {
+    fs::remove(bridgeFolder() / "SimConnect.dll");
+    EXPECT_FALSE(source->connect());
+    EXPECT_FALSE(source->connect());
+    EXPECT_FALSE(source->isConnected());
+    // A bridge without it could only ever say that the simulator is not there.
+    EXPECT_TRUE(bridgeIds().empty());
+    std::wstring folder = FS2020SourceDevice::getBridgeExecutablePath();
+    folder.erase(folder.find_last_of(L'\\') + 1);
+    EXPECT_EQ(sink.lines,
+              std::vector<std::wstring>{L"Flight Simulator 2020 SimConnect DLL not found. Copy SimConnect.dll "
+                                        L"of the Flight Simulator 2020 SDK into " +
+                                        folder});
+
+    // Copied during the run: the next connect starts the bridge.
+    fs::copy_file(fs::path(FakeSimConnect::libraryPath()), bridgeFolder() / "SimConnect.dll");
+    ASSERT_TRUE(source->connect()) << log->text();
+    EXPECT_EQ(bridgeIds().size(), 1u);
+}
+
+TEST_F(FS2020Source, ABridgeFromAnotherFolderHoldingTheChannelIsNamedOnceAndLeftRunning) {
+    testsupport::TempFolder elsewhere;
+    const fs::path other = fs::path(elsewhere.path()) / "MorvaFS2020Bridge64.exe";
+    fs::copy_file(bridgeFolder() / "MorvaFS2020Bridge64.exe", other);
+    Started orphan(other);
+    ASSERT_TRUE(testsupport::waitForNamedMutex(L"FS2020Bridge642WM"));
+
+    EXPECT_FALSE(source->connect());
+    EXPECT_FALSE(source->connect());
+    EXPECT_TRUE(log->contains("impossible to start MorvaFS2020Bridge64 ")) << log->text();
+    EXPECT_TRUE(orphan.isRunning());
+    ASSERT_EQ(sink.lines.size(), 1u);
+    const std::wstring expected =
+        L"Flight Simulator 2020 Error: MorvaFS2020Bridge64 cannot start while another copy "
+        L"of it runs: " +
+        other.wstring() + L". End that program.";
+    EXPECT_EQ(_wcsicmp(sink.lines[0].c_str(), expected.c_str()), 0)
+        << std::string(sink.lines[0].begin(), sink.lines[0].end());
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sources/nfss/NFSSCarBlocks.h"
 #include "sources/nfss/NFSSSourceDevice.h"
@@ -240,4 +241,95 @@ TEST_F(MemorySourceDeviceTest, WRC4FollowsItsFiveLevelsFromTheEngineAndOutputsFr
     game.end();
     EXPECT_FALSE(wrc.getOutput(output));
     EXPECT_EQ(lastLine(), L"WRC 4 lost. Waiting for simulation to (re)start");
+}
+
+namespace {
+
+std::unique_ptr<Source::SourceDevice> makeSource(const std::wstring& executable, Source::SourceDeviceLogger* log) {
+    if (executable == L"RichardBurnsRally_SSE.exe") {
+        return std::make_unique<Source::RBR::RBRSourceDevice>(log);
+    }
+    if (executable == L"SHIFT.exe") {
+        return std::make_unique<Source::NFSS::NFSSSourceDevice>(log);
+    }
+    if (executable == L"scania_truck_driving_simulator.exe") {
+        return std::make_unique<Source::ScaniaTruck::ScaniaTruckSourceDevice>(log);
+    }
+    return std::make_unique<Source::WRC4::WRC4SourceDevice>(log);
+}
+
+// A running game the source accepts: RBR's version byte set to a known build.
+std::unique_ptr<FakeMemoryGameProcess> startGame(const std::wstring& executable) {
+    auto game = std::make_unique<FakeMemoryGameProcess>(executable);
+    if (game->ready() && executable == L"RichardBurnsRally_SSE.exe") {
+        game->put(Source::RBR::RBRSourceDevice::versionAddress, std::uint8_t{139});
+    }
+    return game;
+}
+
+struct GameNames {
+    std::wstring executable;
+    std::wstring displayName;
+};
+
+const GameNames memoryGames[] = {
+    {L"RichardBurnsRally_SSE.exe", L"Richard Burns Rally"},
+    {L"SHIFT.exe", L"NFS Shift 1-2"},
+    {L"scania_truck_driving_simulator.exe", L"Scania Truck Simulator"},
+    {L"WRC4.exe", L"WRC 4"},
+};
+
+}  // namespace
+
+// A game that ends in its menus, before any state was read (a crash while loading, a quit),
+// is lost at once, and the same game started again is found again.
+TEST_F(MemorySourceDeviceTest, AGameThatEndsBeforeItsFirstStateIsLostAndFoundAgain) {
+    for (const GameNames& g : memoryGames) {
+        SCOPED_TRACE(std::string(g.executable.begin(), g.executable.end()));
+        const std::unique_ptr<Source::SourceDevice> source = makeSource(g.executable, &log);
+        {
+            const auto game = startGame(g.executable);
+            ASSERT_TRUE(game->ready());
+            ASSERT_EQ(connectWithin(*source, 3), 2);
+            // The menus: nothing to read yet.
+            ASSERT_TRUE(source->getOutput(output));
+            EXPECT_FALSE(output.valid);
+            game->end();
+            EXPECT_FALSE(source->getOutput(output));
+            EXPECT_EQ(lastLine(), g.displayName + L" lost. Waiting for simulation to (re)start");
+            source->disconnect();
+            EXPECT_EQ(connectWithin(*source, 3), -1);
+        }
+        const auto again = startGame(g.executable);
+        ASSERT_TRUE(again->ready());
+        EXPECT_EQ(connectWithin(*source, 3), 2);
+        EXPECT_EQ(lastLine(), g.displayName + L" found.");
+        source->disconnect();
+    }
+}
+
+// A game that ends during the two seconds' wait is lost, never taken for a privilege
+// problem, and the game started again is waited for from when it was found.
+TEST_F(MemorySourceDeviceTest, AGameThatEndsWhileItSettlesIsLostAndLookedForAgain) {
+    for (const GameNames& g : memoryGames) {
+        SCOPED_TRACE(std::string(g.executable.begin(), g.executable.end()));
+        log.lines.clear();
+        const std::unique_ptr<Source::SourceDevice> source = makeSource(g.executable, &log);
+        const auto first = startGame(g.executable);
+        ASSERT_TRUE(first->ready());
+        EXPECT_FALSE(source->connect());  // found now
+        first->end();
+        clock.advanceSeconds(1.0);
+        const auto second = startGame(g.executable);
+        ASSERT_TRUE(second->ready());
+        EXPECT_FALSE(source->connect());
+        const std::wstring lost = g.displayName + L" lost. Waiting for simulation to (re)start";
+        EXPECT_EQ(log.lines, std::vector<std::wstring>{lost});
+        clock.advanceSeconds(1.999);
+        EXPECT_FALSE(source->connect());
+        clock.advanceSeconds(0.001);
+        EXPECT_TRUE(source->connect());
+        EXPECT_EQ(log.lines, (std::vector<std::wstring>{lost, g.displayName + L" found."}));
+        source->disconnect();
+    }
 }

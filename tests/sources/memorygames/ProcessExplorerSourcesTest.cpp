@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sources/guzzlers/GuzzlersCarBlocks.h"
@@ -19,7 +21,10 @@
 #include "tests/sources/memorygames/SourceTestSupport.h"
 #include "tests/sources/nolimits/NoLimitsReply.h"
 #include "tests/sources/nolimits/NoLimitsTelemetryServer.h"
+#include "tests/support/BackgroundChild.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/WaitUntil.h"
 
 namespace PE = Source::ProcessExplorer;
@@ -157,6 +162,55 @@ TEST_F(ProcessExplorerSourcesTest, SourcesDestroyedWhileTheGameSettlesReleaseIt)
         }
         EXPECT_EQ(testsupport::handleCount(GetCurrentProcessId()), before);
     }
+}
+
+TEST_F(ProcessExplorerSourcesTest, AGameThatEndsWhileItSettlesIsLostNotFound) {
+    const std::pair<const wchar_t*, std::wstring> games[] = {{L"GasGuzzlers.exe", L"Gas Guzzlers"},
+                                                             {L"NoLimitsSimulator.exe", L"NoLimits Rollercoaster"}};
+    for (const auto& [executable, name] : games) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        log.lines.clear();
+        std::unique_ptr<Source::SourceDevice> source;
+        if (std::wstring(executable) == L"GasGuzzlers.exe") {
+            source = std::make_unique<Source::Guzzlers::GuzzlersSourceDevice>(&log);
+        } else {
+            source = std::make_unique<NoLimitsSourceDevice>(&log);
+        }
+        {
+            FakeMemoryGameProcess game(executable);
+            ASSERT_TRUE(game.ready());
+            EXPECT_FALSE(source->connect());  // found now
+        }
+        clock.advanceSeconds(5.0);
+        EXPECT_FALSE(source->connect());
+        EXPECT_FALSE(source->isConnected());
+        EXPECT_EQ(log.lines, std::vector<std::wstring>{name + L" lost. Waiting for simulation to (re)start"});
+    }
+}
+
+// A helper left by a run of another install holds the channel, so ours ends at once: the user
+// is told which program that is, once, and it is left running.
+TEST_F(ProcessExplorerSourcesTest, AHelperFromAnotherFolderHoldingTheChannelIsNamedOnce) {
+    FakeMemoryGameProcess game(L"GasGuzzlers.exe");
+    ASSERT_TRUE(game.ready());
+    testsupport::TempFolder elsewhere;
+    const std::filesystem::path other = std::filesystem::path(elsewhere.path()) / "MorvaExplorer64.exe";
+    std::filesystem::copy_file(std::filesystem::path(testsupport::executableFolder()) / "MorvaExplorer64.exe", other);
+    testsupport::BackgroundChild orphan(other.wstring(), RemoteProcessExplorer64Client::channelBase,
+                                        other.parent_path().wstring());
+    ASSERT_TRUE(testsupport::waitForNamedMutex(L"Morva642WM"));
+    PE::setPathChoice(PE::PathChoice::Helper);
+
+    Source::Guzzlers::GuzzlersSourceDevice guzzlers(&log);
+    EXPECT_FALSE(guzzlers.connect());
+    EXPECT_FALSE(guzzlers.connect());
+    EXPECT_TRUE(programLog->contains("impossible to start MorvaExplorer64 ")) << programLog->text();
+    EXPECT_TRUE(orphan.isRunning());
+    ASSERT_EQ(log.lines.size(), 1u);
+    const std::wstring expected = L"Gas Guzzlers Error: MorvaExplorer64 cannot start while another copy of it runs: " +
+                                  other.wstring() + L". End that program.";
+    EXPECT_EQ(_wcsicmp(log.lines[0].c_str(), expected.c_str()), 0)
+        << std::string(log.lines[0].begin(), log.lines[0].end());
 }
 
 TEST_F(ProcessExplorerSourcesTest, NoLimitsOneIsReadFromThreeBlocks) {

@@ -93,6 +93,20 @@ TEST_P(ProcessExplorerPaths, ConnectsReadsChainsAndDisconnects) {
     EXPECT_EQ(log->text().find("Error"), std::string::npos) << log->text();
 }
 
+// The helper's replies cannot tell an ended game from memory that cannot be read; both paths
+// still tell it.
+TEST_P(ProcessExplorerPaths, AnEndedTargetIsToldApartFromUnreadableMemory) {
+    PE::ProcessInfo info;
+    ASSERT_TRUE(PE::ConnectProcess(L"FakeGame.exe", info)) << log->text();
+    EXPECT_TRUE(readFloats(1, 1, L"", game.at("wild"), 0).empty());
+    EXPECT_FALSE(PE::HasTargetExited());
+    game.child().kill();
+    EXPECT_TRUE(readFloats(1, 0, L"", game.at("gameValues")).empty());
+    EXPECT_TRUE(PE::HasTargetExited());
+    PE::DisconnectProcess();
+    EXPECT_FALSE(PE::HasTargetExited());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPaths, ProcessExplorerPaths,
                          ::testing::Values(PE::PathChoice::Automatic, PE::PathChoice::Helper),
                          [](const auto& info) { return info.param == PE::PathChoice::Helper ? "Helper" : "Direct"; });
