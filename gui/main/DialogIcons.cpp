@@ -28,13 +28,19 @@ struct WindowIcons {
 };
 
 constexpr UINT_PTR iconsSubclass = 1;
+// The window property that holds its WindowIcons.
+const wchar_t* const iconsProperty = L"MorvaDialogIcons";
+
+std::unique_ptr<WindowIcons> takeIcons(HWND window) {
+    return std::unique_ptr<WindowIcons>(static_cast<WindowIcons*>(RemovePropW(window, iconsProperty)));
+}
 
 LRESULT CALLBACK releaseIconsWithWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                        DWORD_PTR data) {
+                                        DWORD_PTR /*data*/) {
     if (message != WM_NCDESTROY) {
         return DefSubclassProc(window, message, wParam, lParam);
     }
-    const std::unique_ptr<WindowIcons> icons(reinterpret_cast<WindowIcons*>(data));
+    const std::unique_ptr<WindowIcons> icons = takeIcons(window);  // after the window's own handling
     RemoveWindowSubclass(window, releaseIconsWithWindow, id);
     return DefSubclassProc(window, message, wParam, lParam);
 }
@@ -49,18 +55,19 @@ HICON loadIcon(int iconResource, int widthMetric, int heightMetric) {
 void setDialogIcons(HWND dialog, int iconResource) {
     auto icons = std::make_unique<WindowIcons>(loadIcon(iconResource, SM_CXICON, SM_CYICON),
                                                loadIcon(iconResource, SM_CXSMICON, SM_CYSMICON));
-    DWORD_PTR data = 0;
-    std::unique_ptr<WindowIcons> previous;
-    if (GetWindowSubclass(dialog, releaseIconsWithWindow, iconsSubclass, &data)) {
-        previous.reset(reinterpret_cast<WindowIcons*>(data));  // freed once the new ones are shown
-    }
-    if (!SetWindowSubclass(dialog, releaseIconsWithWindow, iconsSubclass, reinterpret_cast<DWORD_PTR>(icons.get()))) {
-        previous.release();  // still the window's: nothing would release the new ones
+    // Without the hook nothing would release them: the window keeps what it has.
+    if (!SetWindowSubclass(dialog, releaseIconsWithWindow, iconsSubclass, 0)) {
         return;
     }
-    SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons->big));
-    SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons->small));
-    icons.release();  // the window's now, until WM_NCDESTROY
+    // Freed once the new ones are shown.
+    std::unique_ptr<WindowIcons> previous(static_cast<WindowIcons*>(GetPropW(dialog, iconsProperty)));
+    if (!SetPropW(dialog, iconsProperty, icons.get())) {
+        previous.release();  // still the window's
+        return;
+    }
+    const WindowIcons* const shown = icons.release();
+    SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(shown->big));
+    SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(shown->small));
 }
 
 }  // namespace GUI
