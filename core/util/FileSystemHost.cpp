@@ -63,6 +63,11 @@ bool isExistingFile(const std::wstring& path) {
     return stat(nativePath(path).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+// The file systems here tell letter case apart.
+bool sameFileName(const std::wstring& a, const std::wstring& b) {
+    return a == b;
+}
+
 namespace detail {
 
 bool listFolderEntries(const std::wstring& folder, std::vector<FolderEntry>& entries) {

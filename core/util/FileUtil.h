@@ -38,4 +38,8 @@ void listFilesWithExtensions(std::vector<std::wstring>& files, std::vector<std::
 // -2 CLOCK$, -3 AUX, -4 CON, -5 NUL, -6 PRN, COMx 42 - x, LPTx 33 - x).
 int checkFileName(const wchar_t* name);
 
+// True when the two names or paths name one file as the file system sees them: on Windows
+// letter case is ignored in every script, not only a to z.
+bool sameFileName(const std::wstring& a, const std::wstring& b);
+
 }  // namespace core::util

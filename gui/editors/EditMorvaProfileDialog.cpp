@@ -142,11 +142,11 @@ BOOL EditMorvaProfileDialog::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
 }
 
 void EditMorvaProfileDialog::OnOK() {
-    if (core::util::checkFileName((name + L".mpr").c_str()) != 0) {
+    if (!isValidProfileName(name, L"mpr")) {
         messageBox(L"Only valid file names are supported", MB_ICONERROR);
         return;
     }
-    if (compareNoCase(name, originalName) != 0 && core::util::FilePath(getMorvaProfilePath(name, false)).exists() &&
+    if (!core::util::sameFileName(name, originalName) && core::util::FilePath(getMorvaProfilePath(name, false)).exists() &&
         messageBox(L"Profile renamed. This name already exists. Overwrite?", MB_ICONQUESTION | MB_YESNO) != IDYES) {
         return;
     }

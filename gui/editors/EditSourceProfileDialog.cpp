@@ -344,7 +344,7 @@ void EditSourceProfileDialog::OnOK() {
         readControls();
         updateEnabling();
     }
-    if (core::util::checkFileName((name + L".spr").c_str()) != 0) {
+    if (!isValidProfileName(name, L"spr")) {
         messageBox(L"Only valid file names supported", MB_ICONERROR);
         return;
     }
@@ -352,7 +352,7 @@ void EditSourceProfileDialog::OnOK() {
         messageBox(L"Port has to be between 0 and 65535.", MB_ICONERROR);
         return;
     }
-    if (compareNoCase(name, originalName) != 0 && core::util::FilePath(getSourceProfilePath(name, false)).exists() &&
+    if (!core::util::sameFileName(name, originalName) && core::util::FilePath(getSourceProfilePath(name, false)).exists() &&
         messageBox(L"Profile renamed. This name already exists. Overwrite?", MB_ICONQUESTION | MB_YESNO) != IDYES) {
         return;
     }

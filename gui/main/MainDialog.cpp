@@ -6,6 +6,7 @@
 #include "core/log/Log.h"
 #include "core/thread/CriticalSectionLock.h"
 #include "core/util/FilePath.h"
+#include "core/util/FileUtil.h"
 #include "engine/device/MorvaDevice.h"
 #include "engine/firmware/ROMFileStruct.h"
 #include "gui/editors/EditMorvaProfileDialog.h"
@@ -427,7 +428,7 @@ void MainDialog::OnComboSourceProfile() {
             return;
         }
         const std::wstring name = sourceProfiles.getSelectedName();
-        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!fileExists(path)) {
             MORVA_LOG_WARNING("GUI::MainDialog::OnComboSourceProfile", "Profile not found: " << name);
             writeSourceLine(quotedProfile(name) + L" not found!");
             break;
@@ -456,7 +457,7 @@ void MainDialog::OnComboMorvaProfile() {
             return;
         }
         const std::wstring name = morvaProfiles.getSelectedName();
-        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!fileExists(path)) {
             MORVA_LOG_WARNING("GUI::MainDialog::OnComboMorvaProfile", "Profile not found: " << name);
             writeSeatLine(quotedProfile(name) + L" not found!");
             break;
@@ -532,7 +533,7 @@ void MainDialog::OnButtonSourceProfileEdit() {
         writeSourceLine(quotedProfile(newName) + L" save error");
         return;
     }
-    if (compareNoCase(newName, oldName) != 0) {
+    if (!core::util::sameFileName(newName, oldName)) {
         replaceRenamedFile("GUI::MainDialog::OnButtonSourceProfileEdit", oldName, newName, oldPath, false);
     }
     const int32_t fromSource = sourceProfile.simid;
@@ -568,7 +569,7 @@ void MainDialog::OnButtonMorvaProfileEdit() {
         writeSeatLine(quotedProfile(newName) + L" save error");
         return;
     }
-    if (compareNoCase(newName, oldName) != 0) {
+    if (!core::util::sameFileName(newName, oldName)) {
         replaceRenamedFile("GUI::MainDialog::OnButtonMorvaProfileEdit", oldName, newName, oldPath, true);
     } else {
         writeSeatLine(quotedProfile(newName) + L" edited and saved");

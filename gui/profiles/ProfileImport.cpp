@@ -4,6 +4,7 @@
 
 #include "core/log/Log.h"
 #include "core/util/FilePath.h"
+#include "core/util/FileUtil.h"
 #include "gui/profiles/ProfileFolders.h"
 
 namespace GUI {
@@ -19,14 +20,27 @@ std::wstring lowerCase(std::wstring text) {
     return text;
 }
 
-bool sameFile(const std::wstring& a, const std::wstring& b) {
-    wchar_t fullA[MAX_PATH] = {};
-    wchar_t fullB[MAX_PATH] = {};
-    if (::GetFullPathNameW(a.c_str(), MAX_PATH, fullA, nullptr) == 0 ||
-        ::GetFullPathNameW(b.c_str(), MAX_PATH, fullB, nullptr) == 0) {
-        return false;
+// Empty when the path cannot be resolved. The buffer grows to what the path needs: a
+// result longer than MAX_PATH is no empty path.
+std::wstring fullPath(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+        if (length == 0) {
+            return std::wstring();
+        }
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.assign(length, L'\0');
     }
-    return ::CompareStringOrdinal(fullA, -1, fullB, -1, TRUE) == CSTR_EQUAL;
+}
+
+bool sameFile(const std::wstring& a, const std::wstring& b) {
+    const std::wstring fullA = fullPath(a);
+    const std::wstring fullB = fullPath(b);
+    return !fullA.empty() && !fullB.empty() && core::util::sameFileName(fullA, fullB);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/util/FileUtil.h"
+
 namespace GUI {
 
 namespace {
@@ -35,7 +37,11 @@ bool lessEntryNoCase(const ProfileEntry& a, const ProfileEntry& b) {
 }
 
 bool entriesMatch(const ProfileEntry& a, const ProfileEntry& b) {
-    return a.userDefined == b.userDefined && compareNoCase(a.name, b.name) == 0;
+    return a.userDefined == b.userDefined && core::util::sameFileName(a.name, b.name);
+}
+
+bool isValidProfileName(const std::wstring& name, const wchar_t* extension) {
+    return !name.empty() && core::util::checkFileName((name + L"." + extension).c_str()) == 0;
 }
 
 std::wstring entryLineText(const ProfileEntry& entry) {

@@ -23,8 +23,11 @@ struct SourceEntry {
 int compareNoCase(const std::wstring& a, const std::wstring& b);
 bool lessNoCase(const std::wstring& a, const std::wstring& b);
 bool lessEntryNoCase(const ProfileEntry& a, const ProfileEntry& b);
-// Same name (compareNoCase) and same flag.
+// Same flag, and names that name one file (core::util::sameFileName).
 bool entriesMatch(const ProfileEntry& a, const ProfileEntry& b);
+// A profile name may serve with its extension ("spr" or "mpr") as a file name. An empty
+// name is refused: its file would be the bare extension, and its selection could not be kept.
+bool isValidProfileName(const std::wstring& name, const wchar_t* extension);
 // The line of an entry in its list: "# " for a user profile, two blanks for a predefined one.
 std::wstring entryLineText(const ProfileEntry& entry);
 

@@ -137,31 +137,37 @@ TEST(SeatEditor, NameAndDescriptionAsTypedAndCancel) {
 }
 
 TEST(SeatEditor, ANameThatIsNoFileNameIsRefused) {
+    // A backspace over the selected name leaves it empty, which would be the file ".mpr".
+    const std::wstring typed[] = {L"Why?", L"\b"};
     EditMorvaProfileDialog editor(L"Mine", profileWith(1.0f, 1.0f));
-    guitest::MessageBoxAnswer refused;
-    bool stayedOpen = false;
+    guitest::MessageBoxAnswer refused[2];
+    bool stayedOpen[2] = {};
     guitest::ScriptThread script([&] {
         const HWND dialog = guitest::needWindow(caption);
-        guitest::typeInto(dialog, GetDlgItem(dialog, IDC_MORVA_EDITOR_NAME), L"Why?");
-        guitest::postClick(dialog, IDOK);
-        refused = guitest::answerMessageBox(IDOK);
-        stayedOpen = IsWindowVisible(dialog) != FALSE;
+        for (int i = 0; i < 2; ++i) {
+            guitest::typeInto(dialog, GetDlgItem(dialog, IDC_MORVA_EDITOR_NAME), typed[i]);
+            guitest::postClick(dialog, IDOK);
+            refused[i] = guitest::answerMessageBox(IDOK);
+            stayedOpen[i] = IsWindowVisible(dialog) != FALSE;
+        }
         guitest::typeInto(dialog, GetDlgItem(dialog, IDC_MORVA_EDITOR_NAME), L"Why not");
         guitest::clickButton(dialog, IDOK);
     });
     ASSERT_EQ(IDOK, editor.DoModal());
     script.join();
-    ASSERT_TRUE(refused.found);
-    EXPECT_EQ(L"Only valid file names are supported", refused.text);
-    EXPECT_EQ(L"", refused.caption);
-    EXPECT_FALSE(refused.hasNo);
-    EXPECT_TRUE(stayedOpen);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(refused[i].found) << i;
+        EXPECT_EQ(L"Only valid file names are supported", refused[i].text);
+        EXPECT_EQ(L"", refused[i].caption);
+        EXPECT_FALSE(refused[i].hasNo);
+        EXPECT_TRUE(stayedOpen[i]) << i;
+    }
     EXPECT_EQ(L"Why not", editor.getName());
 }
 
 TEST(SeatEditor, ARenameOntoAnExistingUserProfileAsks) {
     ASSERT_TRUE(GUI::createUserProfileFolders());
-    const std::wstring taken = GUI::getMorvaProfilePath(L"Editor Test Taken", false);
+    const std::wstring taken = GUI::getMorvaProfilePath(L"Editor Test Taken \u00f6", false);
     ASSERT_TRUE(Morva::Profile::writeMorvaProfileToFile(taken, MorvaProfile_2()));
     editortest::RemovedFile removed(taken);
 
@@ -169,9 +175,10 @@ TEST(SeatEditor, ARenameOntoAnExistingUserProfileAsks) {
         const wchar_t* newName;
         bool asks;
     };
-    // Only the letter case changes: the same file, no question.
-    for (const Case& c : {Case{L"Editor Test Taken", true}, Case{L"editor test taken", false}}) {
-        const std::wstring original = c.asks ? L"Mine" : L"Editor Test Taken";
+    // Only the letter case changes, of any letter: the same file, no question.
+    for (const Case& c : {Case{L"Editor Test Taken \u00f6", true}, Case{L"editor test taken \u00f6", false},
+                          Case{L"Editor Test Taken \u00d6", false}}) {
+        const std::wstring original = c.asks ? L"Mine" : L"Editor Test Taken \u00f6";
         EditMorvaProfileDialog editor(original, profileWith(1.0f, 1.0f));
         guitest::MessageBoxAnswer no;
         guitest::MessageBoxAnswer yes;
@@ -184,7 +191,8 @@ TEST(SeatEditor, ARenameOntoAnExistingUserProfileAsks) {
                 guitest::postClick(dialog, IDOK);
                 yes = guitest::answerMessageBox(IDYES);
             } else {
-                guitest::clickButton(dialog, IDOK);
+                guitest::postClick(dialog, IDOK);
+                yes = guitest::answerMessageBox(IDYES, 1000);  // a question must not keep it open
             }
         });
         ASSERT_EQ(IDOK, editor.DoModal()) << c.newName;

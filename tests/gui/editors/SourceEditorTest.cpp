@@ -293,18 +293,22 @@ TEST(SourceEditor, EnterInANumericEditGivesWhatAClickOnOkGives) {
 
 TEST(SourceEditor, NamesThatAreNoFileNamesAndRenamesOntoAUserProfile) {
     ASSERT_TRUE(GUI::createUserProfileFolders());
-    const std::wstring taken = GUI::getSourceProfilePath(L"Editor Test Taken", false);
+    const std::wstring takenName = L"Editor Test Taken \u00f6";
+    const std::wstring taken = GUI::getSourceProfilePath(takenName, false);
     ASSERT_TRUE(Source::Profile::writeSourceProfileToFile(taken, SourceProfile_1()));
     editortest::RemovedFile removed(taken);
 
     EditSourceProfileDialog editor(L"Race", raceProfile());
-    guitest::MessageBoxAnswer refused, no, yes;
+    guitest::MessageBoxAnswer refused, refusedEmpty, no, yes;
     guitest::ScriptThread script([&] {
         const HWND dialog = guitest::needWindow(caption);
         guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_NAME), L"x:y");
         guitest::postClick(dialog, IDOK);
         refused = guitest::answerMessageBox(IDOK);
-        guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_NAME), L"Editor Test Taken");
+        guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_NAME), L"\b");  // empty: the file ".spr"
+        guitest::postClick(dialog, IDOK);
+        refusedEmpty = guitest::answerMessageBox(IDOK);
+        guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_NAME), takenName);
         guitest::postClick(dialog, IDOK);
         no = guitest::answerMessageBox(IDNO);
         guitest::postClick(dialog, IDOK);
@@ -314,9 +318,24 @@ TEST(SourceEditor, NamesThatAreNoFileNamesAndRenamesOntoAUserProfile) {
     script.join();
     EXPECT_EQ(L"Only valid file names supported", refused.text);
     EXPECT_EQ(L"", refused.caption);
+    EXPECT_EQ(L"Only valid file names supported", refusedEmpty.text);
     EXPECT_EQ(L"Profile renamed. This name already exists. Overwrite?", no.text);
     EXPECT_TRUE(yes.found);
-    EXPECT_EQ(L"Editor Test Taken", editor.getName());
+    EXPECT_EQ(takenName, editor.getName());
+
+    // Only the letter case changes, of a letter beyond a to z: the same file, no question.
+    EditSourceProfileDialog recased(takenName, raceProfile());
+    guitest::MessageBoxAnswer asked;
+    guitest::ScriptThread recase([&] {
+        const HWND dialog = guitest::needWindow(caption);
+        guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_NAME), L"Editor Test Taken \u00d6");
+        guitest::postClick(dialog, IDOK);
+        asked = guitest::answerMessageBox(IDYES, 1000);  // a question must not keep it open
+    });
+    ASSERT_EQ(IDOK, recased.DoModal());
+    recase.join();
+    EXPECT_FALSE(asked.found) << asked.text;
+    EXPECT_EQ(L"Editor Test Taken \u00d6", recased.getName());
 }
 
 TEST(SourceEditor, MoreOpensTheAdvancedDialogOfItsGroup) {

@@ -6,6 +6,7 @@
 
 #include "core/matrix/GPVector3.h"
 #include "gui/main/AboutDialog.h"
+#include "gui/main/DialogIcons.h"
 #include "gui/main/DisplayForcesDialog.h"
 #include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
@@ -89,6 +90,62 @@ TEST(AboutBox, ShowsTheVersionText) {
     script.join();
     EXPECT_EQ(L"About", caption);
     EXPECT_EQ(L"2.1.0.9273", version);
+}
+
+struct ShownIcons {
+    HICON big = nullptr;
+    HICON small = nullptr;
+};
+
+ShownIcons shownIcons(HWND window) {
+    return {reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)),
+            reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0))};
+}
+
+bool iconAlive(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) {
+        return false;
+    }
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+}
+
+// The window only borrows its icons: they are destroyed with it, at every opening.
+TEST(DialogIcons, GoWithTheWindowThatShowsThem) {
+    for (int opening = 0; opening < 2; ++opening) {
+        ShownIcons shown;
+        guitest::ScriptThread script([&] {
+            const HWND about = guitest::needWindow(L"About");
+            shown = shownIcons(about);
+            guitest::clickButton(about, IDOK);
+        });
+        GUI::AboutDialog about;
+        EXPECT_EQ(IDOK, about.DoModal(nullptr));
+        script.join();
+        ASSERT_NE(nullptr, shown.big);
+        ASSERT_NE(nullptr, shown.small);
+        EXPECT_FALSE(iconAlive(shown.big)) << opening;
+        EXPECT_FALSE(iconAlive(shown.small)) << opening;
+    }
+
+    // Given again, the first pair goes at once and the second with the window.
+    auto window = std::make_unique<GUI::DisplayForcesDialog>();
+    const HWND forces = window->DoModeless(nullptr);
+    ASSERT_NE(nullptr, forces);
+    const ShownIcons first = shownIcons(forces);
+    ASSERT_TRUE(iconAlive(first.big));
+    GUI::setDialogIcons(forces, IDI_MORVA);
+    const ShownIcons second = shownIcons(forces);
+    EXPECT_FALSE(iconAlive(first.big));
+    EXPECT_FALSE(iconAlive(first.small));
+    EXPECT_TRUE(iconAlive(second.big));
+    EXPECT_TRUE(iconAlive(second.small));
+    guitest::clickButton(forces, IDOK);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !IsWindow(forces); }));
+    EXPECT_FALSE(iconAlive(second.big));
+    EXPECT_FALSE(iconAlive(second.small));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/memory/KernelHandle.h"
+#include "core/util/FileSystem.h"
 #include "core/util/FileUtil.h"
 #include "engine/profile/MorvaProfile_2.h"
 #include "engine/profile/ProfileValues.h"
@@ -289,6 +290,102 @@ TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseDeletesNothing) {
     EXPECT_TRUE(isFile(seatPath(L"mine")));
     EXPECT_FALSE(log->contains("Profile not found"));
     EXPECT_FALSE(log->contains("Profile delete error"));
+}
+
+// Windows ignores the letter case of every script in file names, not only a to z.
+TEST_F(ProfileCommands, EditOfTheLetterCaseOfALetterBeyondAToZKeepsTheProfile) {
+    const std::wstring oldName = L"\u00f6lprofil";
+    const std::wstring newName = L"\u00d6lprofil";
+    sourceProfile(oldName, f1);
+    seatProfile(oldName);
+    start(f1, oldName, oldName);
+    ASSERT_EQ(L"# " + oldName, selectedSourceProfile());
+    ASSERT_EQ(L"# " + oldName, selectedSeatProfile());
+    const size_t sourceLines = program->sourceLines().size();
+
+    // A question would be answered Yes, as the user would to save the edit.
+    const auto renameAnsweringYes = [&](HWND editor, int nameEdit, int descriptionEdit,
+                                        guitest::MessageBoxAnswer& asked) {
+        rename(editor, nameEdit, newName);
+        guitest::typeInto(editor, GetDlgItem(editor, descriptionEdit), L"edited");
+        guitest::postClick(editor, IDOK);
+        asked = guitest::answerMessageBox(IDYES, 1000);
+    };
+    guitest::MessageBoxAnswer sourceAsked, seatAsked;
+    editSource([&](HWND editor) {
+        renameAnsweringYes(editor, IDC_SOURCE_EDITOR_NAME, IDC_SOURCE_EDITOR_DESCRIPTION, sourceAsked);
+    });
+    editSeat([&](HWND editor) {
+        renameAnsweringYes(editor, IDC_MORVA_EDITOR_NAME, IDC_MORVA_EDITOR_DESCRIPTION, seatAsked);
+    });
+
+    EXPECT_FALSE(sourceAsked.found) << sourceAsked.text;
+    EXPECT_FALSE(seatAsked.found) << seatAsked.text;
+    SourceProfile_1 savedSource;
+    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(sourcePath(newName), savedSource));
+    EXPECT_STREQ(L"edited", savedSource.description);
+    MorvaProfile_2 savedSeat;
+    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(seatPath(newName), savedSeat));
+    EXPECT_STREQ(L"edited", savedSeat.description);
+    EXPECT_EQ(sourceLines, program->sourceLines().size());
+    EXPECT_EQ(L"Profile \"" + newName + L"\" edited and saved", lastSeatLine());
+    // The seat list reads the folder, where the file may keep its old letter case.
+    EXPECT_TRUE(core::util::sameFileName(L"# " + newName, selectedSeatProfile())) << selectedSeatProfile();
+    EXPECT_EQ(L"# " + newName, selectedSourceProfile());
+    EXPECT_STREQ(L"edited", program->dialog().getMorvaProfile().description);
+    EXPECT_FALSE(log->contains("Profile not found"));
+}
+
+TEST_F(ProfileCommands, ADamagedUserProfileFallsBackToAPredefinedOne) {
+    // The seat list does not open its files: a damaged one is chosen at start-up.
+    ASSERT_TRUE(core::util::replaceFileContents(seatPath(L"Broken"), "not a profile") == core::util::FileWriteResult::ok);
+    sourceProfile(L"Race", f1, L"mine");
+    start(f1, L"Race", L"Broken");
+    EXPECT_TRUE(maintest::contains(program->seatLines(), L"Profile \"Broken\" load error!"));
+    EXPECT_TRUE(log->contains("GUI::MainDialog::OnComboMorvaProfile"));
+    EXPECT_TRUE(log->contains("Profile load error: Broken"));
+    EXPECT_EQ(L"  Normal", selectedSeatProfile());
+    MorvaProfile_2 normal;
+    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(GUI::getMorvaProfilePath(L"Normal", true), normal));
+    EXPECT_STREQ(normal.description, program->dialog().getMorvaProfile().description);
+
+    // The source list reads its files once: this one is damaged after that, then chosen.
+    ASSERT_EQ(L"# Race", selectedSourceProfile());
+    ASSERT_TRUE(core::util::replaceFileContents(sourcePath(L"Race"), "not a profile") ==
+                core::util::FileWriteResult::ok);
+    const HWND list = program->control(GUI::MainDialog::sourceProfileList);
+    const auto lines = guitest::comboItems(list);
+    guitest::selectComboLine(list, static_cast<int>(std::find(lines.begin(), lines.end(), L"# Race") - lines.begin()));
+    EXPECT_EQ(L"Profile \"Race\" load error!", lastSourceLine());
+    EXPECT_TRUE(log->contains("GUI::MainDialog::OnComboSourceProfile"));
+    EXPECT_TRUE(log->contains("Profile load error: Race"));
+    EXPECT_EQ(L"  F1 2010-19", selectedSourceProfile());
+    SourceProfile_1 predefined;
+    ASSERT_TRUE(
+        Source::Profile::readSourceProfileFromFile(GUI::getSourceProfilePath(L"F1 2010-19", true), predefined));
+    EXPECT_STREQ(predefined.description, program->dialog().getSourceProfile().description);
+    EXPECT_EQ(lines, guitest::comboItems(list));
+}
+
+TEST_F(ProfileCommands, AFolderNamedLikeTheProfileIsNotFound) {
+    sourceProfile(L"Race", f1, L"mine");
+    seatProfile(L"Mine");
+    start(f1, L"Race", L"Mine");
+    for (const std::wstring& path : {sourcePath(L"Race"), seatPath(L"Mine")}) {
+        ASSERT_TRUE(DeleteFileW(path.c_str()));
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+    }
+    for (int id : {GUI::MainDialog::sourceProfileList, GUI::MainDialog::seatProfileList}) {
+        const HWND list = program->control(id);
+        guitest::selectComboLine(list, static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
+    }
+    EXPECT_EQ(L"Profile \"Race\" not found!", lastSourceLine());
+    EXPECT_EQ(L"Profile \"Mine\" not found!", lastSeatLine());
+    EXPECT_FALSE(log->contains("Profile load error"));
+    EXPECT_EQ(L"# Race", selectedSourceProfile());
+    EXPECT_EQ(L"# Mine", selectedSeatProfile());
+    EXPECT_STREQ(L"mine", program->dialog().getSourceProfile().description);
+    EXPECT_STREQ(L"my seat", program->dialog().getMorvaProfile().description);
 }
 
 TEST_F(ProfileCommands, EditThatChangesTheSourceMovesTheEntry) {

@@ -131,6 +131,19 @@ TEST_F(Import, AFileOfTheUserFolderItselfIsLeftAlone) {
     EXPECT_EQ(readFile(sourceFolder + L"Mine.spr"), "mine");
 }
 
+// Paths longer than MAX_PATH: two different files are no "file already in place".
+TEST_F(Import, LongPathsOfTwoFilesAreTwoFiles) {
+    const std::wstring name = std::wstring(230, L'n') + L".mpr";
+    ASSERT_GT((chosen + name).size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_GT((morvaFolder + name).size(), static_cast<size_t>(MAX_PATH));
+    writeFile(chosen + name, "long");
+    ASSERT_EQ(readFile(chosen + name), "long");
+    EXPECT_EQ(import({name}), 1);
+    EXPECT_EQ(readFile(morvaFolder + name), "long");
+    ::DeleteFileW((morvaFolder + name).c_str());
+    ::DeleteFileW((chosen + name).c_str());
+}
+
 TEST(ImportDialogResult, SplitsOneOrManyFiles) {
     const wchar_t one[] = L"C:\\p\\a.spr\0\0";
     EXPECT_EQ(GUI::splitOpenFileResult(one, sizeof(one) / sizeof(wchar_t)), std::vector<std::wstring>{L"C:\\p\\a.spr"});

@@ -37,9 +37,26 @@ TEST(ProfileNames, CompareUpperCasesOnlyAsciiLetters) {
 
 TEST(ProfileNames, EntriesMatchByNameWithoutCaseAndByFlag) {
     EXPECT_TRUE(GUI::entriesMatch({L"Race", true}, {L"RACE", true}));
+    // As the file system sees names: letters beyond a to z too.
+    EXPECT_TRUE(GUI::entriesMatch({L"\u00f6lprofil", true}, {L"\u00d6LPROFIL", true}));
+    EXPECT_FALSE(GUI::entriesMatch({L"Race", true}, {L"Rac", true}));
     EXPECT_FALSE(GUI::entriesMatch({L"Race", true}, {L"Race", false}));
     EXPECT_EQ(GUI::entryLineText({L"Race", true}), L"# Race");
     EXPECT_EQ(GUI::entryLineText({L"Normal", false}), L"  Normal");
+}
+
+TEST(ProfileNames, ValidNamesAreFileNamesWithTheirExtension) {
+    struct Case {
+        const wchar_t* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {L"Race", true}, {L"", false},  // not the file ".spr"
+        {L"x:y", false}, {L"con", false}, {L"a.b", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GUI::isValidProfileName(c.name, L"spr"), c.valid) << static_cast<const void*>(c.name);
+    }
 }
 
 TEST(ProfileRegistry, StoredTextOfAnEntry) {
