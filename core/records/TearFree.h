@@ -72,6 +72,13 @@ constexpr std::size_t counterOffset() {
 
 }  // namespace tearfree
 
+// The counter a writer publishes after counter: one more, wrapping from the largest value
+// to the smallest without overflow and past 0, which readers take as "no data yet".
+constexpr std::int32_t nextPublishedCounter(std::int32_t counter) {
+    const std::uint32_t next = static_cast<std::uint32_t>(counter) + 1u;
+    return static_cast<std::int32_t>(next == 0u ? 1u : next);
+}
+
 // The writer's half: marks the shared record as being written, writes every field of
 // record, then its counter. Only one writer per shared record.
 template <typename Record>

@@ -33,14 +33,21 @@ void DisplayForcesDialogData::update(const core::matrix::GPVector3& trajectory, 
     const __m128 weight = _mm_set1_ps(49.0f);
     const __m128 scale = _mm_set1_ps(0.02f);
     for (int g = 0; g < groupCount; ++g) {
-        const __m128 smoothed = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(weight, average[g].load()), inputs[g]->load()), scale);
+        // A non-finite lane would stay in its average for good: that lane keeps its average.
+        const __m128 input = inputs[g]->load();
+        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(input, input), _mm_setzero_ps());
+        const __m128 previous = average[g].load();
+        const __m128 next = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(weight, previous), input), scale);
+        const __m128 smoothed = _mm_or_ps(_mm_and_ps(finite, next), _mm_andnot_ps(finite, previous));
         average[g].store(smoothed);
         maximum[g].store(_mm_max_ps(maximum[g].load(), smoothed));
         minimum[g].store(_mm_min_ps(minimum[g].load(), smoothed));
     }
     const float channels[2] = {first, second};
     for (int c = 0; c < 2; ++c) {
-        channelAverage[c] = (49.0f * channelAverage[c] + channels[c]) * 0.02f;
+        if (std::isfinite(channels[c])) {
+            channelAverage[c] = (49.0f * channelAverage[c] + channels[c]) * 0.02f;
+        }
         channelMaximum[c] = std::max(channelMaximum[c], channelAverage[c]);
         channelMinimum[c] = std::min(channelMinimum[c], channelAverage[c]);
     }

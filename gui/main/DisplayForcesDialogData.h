@@ -24,6 +24,7 @@ public:
     void reset();
 
     // One tick: each average moves to (49 * average + new) * 0.02, then the extremes take it in.
+    // A non-finite component or channel leaves its own average as it was.
     void update(const core::matrix::GPVector3& trajectory, const core::matrix::GPVector3& handling,
                 const core::matrix::GPVector3& attitude, const core::matrix::GPVector3& effects, float first,
                 float second);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/records/TearFree.h"
+
 namespace Plugin::RFactorFamily {
 
 namespace {
@@ -49,9 +51,7 @@ void RFactorTelemetryWriter::update(const HostTelemetryLayout& layout, const uns
 }
 
 void RFactorTelemetryWriter::takeValues(const HostTelemetryLayout& layout, const unsigned char* block) {
-    // Wraps without overflow and skips 0, which readers take as "no record yet".
-    const auto next = static_cast<std::uint32_t>(current.counter) + 1u;
-    current.counter = static_cast<std::int32_t>(next == 0 ? 1u : next);
+    current.counter = core::records::nextPublishedCounter(current.counter);
     vectorAt(layout, block, layout.position, current.position);
     vectorAt(layout, block, layout.velocity, current.velocity);
     vectorAt(layout, block, layout.acceleration, current.acceleration);

@@ -6,6 +6,7 @@
 
 #include "core/log/Log.h"
 #include "core/records/Publications.h"
+#include "core/records/TearFree.h"
 #include "core/util/XMLHelpers.h"
 
 namespace Plugin::XPlane {
@@ -110,7 +111,7 @@ void XPlanePlugin::onFlightLoop(float elapsed) {
 
 XPlaneTelemetry XPlanePlugin::readRecord(float elapsed) {
     XPlaneTelemetry record{};
-    ++callbackCounter;
+    callbackCounter = core::records::nextPublishedCounter(callbackCounter);
     record.counter = callbackCounter;
     record.elapsed = elapsed;
     record.paused = XPLMGetDatai(paused) == 1 ? 1 : 0;

@@ -2,6 +2,8 @@
 
 #include <winsock2.h>
 
+#include <cstdint>
+
 #include "core/records/XPlaneTelemetry.h"
 #include "plugins/publisher/TelemetryPublisher.h"
 #include "plugins/xplane/XPlaneHostApi.h"
@@ -49,7 +51,7 @@ private:
     SOCKET socketHandle = INVALID_SOCKET;
     sockaddr_in target{};
     int lastSendError = 0;
-    int callbackCounter = 0;
+    std::int32_t callbackCounter = 0;
 
     DataHandle paused = nullptr;
     DataHandle trueTheta = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/records/XPlaneTelemetry.h"
 
@@ -83,4 +84,17 @@ TEST(TearFree, ACounterOfZeroIsNoSettledRecordAndLeavesTheCopyAlone) {
     record.counter = 0;
     writeTearFree(shared.bytes, record);
     EXPECT_FALSE(readTearFree(shared.bytes, copy));
+}
+
+TEST(TearFree, PublishedCounterWrapsWithoutOverflowAndSkipsZero) {
+    using core::records::nextPublishedCounter;
+    constexpr std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t smallest = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t counter;
+        std::int32_t next;
+    } cases[] = {{0, 1}, {1, 2}, {largest - 1, largest}, {largest, smallest}, {-2, -1}, {-1, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(nextPublishedCounter(c.counter), c.next) << "after " << c.counter;
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "gui/main/ForceBarGeometry.h"
@@ -58,6 +59,33 @@ TEST(DisplayForcesDialogData, SmoothingStepAndExtremesAfterReset) {
     data->getCellMagnitudes(magnitudes);
     for (float m : magnitudes)
         EXPECT_EQ(0.0f, m);
+}
+
+TEST(DisplayForcesDialogData, NonFiniteValuesStayOutOfTheAverages) {
+    auto data = std::make_unique<Data>();
+    const GPVector3 zero;
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    data->update(GPVector3(1.0f, 1.0f, 1.0f), zero, zero, zero, 1.0f, 1.0f);
+    data->update(GPVector3(nan, 1.0f, -inf), zero, zero, GPVector3(inf, 0.0f, 0.0f), nan, 1.0f);
+    // The bad lanes keep their averages; the rest of that tick counts.
+    const GPVector3& trajectory = data->average[Data::trajectoryGroup];
+    EXPECT_FLOAT_EQ(0.02f, trajectory.x);
+    EXPECT_FLOAT_EQ(0.0396f, trajectory.y);
+    EXPECT_FLOAT_EQ(0.02f, trajectory.z);
+    EXPECT_EQ(0.0f, data->average[Data::effectsGroup].x);
+    EXPECT_FLOAT_EQ(0.02f, data->channelAverage[0]);
+    EXPECT_FLOAT_EQ(0.0396f, data->channelAverage[1]);
+    // Later ticks still move every average and every cell stays a number.
+    for (int i = 0; i < 400; ++i)
+        data->update(GPVector3(-0.5f, 0.0f, 0.0f), zero, zero, GPVector3(0.3f, 0.0f, 0.0f), -0.5f, 0.0f);
+    EXPECT_NEAR(-0.5f, trajectory.x, 1e-3f);
+    float magnitudes[Data::cellCount];
+    data->getCellMagnitudes(magnitudes);
+    for (float m : magnitudes)
+        EXPECT_TRUE(std::isfinite(m));
+    EXPECT_NEAR(0.5f, cell(*data, Data::trajectoryGroup, left), 1e-3f);
+    EXPECT_NEAR(0.3f, cell(*data, Data::effectsGroup, right), 1e-3f);
 }
 
 TEST(ForceBarGeometry, ClampAndPositions) {
