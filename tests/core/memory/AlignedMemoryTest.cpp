@@ -17,3 +17,12 @@ TEST(AlignedMemory, ResultIsAlignedAndWholeBlockUsable) {
     }
     core::memory::alignedFree(nullptr);
 }
+
+TEST(AlignedMemory, ASizeTheHeapCannotGiveIsNull) {
+    // A size that wraps when the alignment's room is added must not give a short block.
+    EXPECT_EQ(core::memory::alignedMalloc(SIZE_MAX - 4, 16), nullptr);
+#ifdef _WIN32
+    // Out of memory (the sanitizers of the native build stop at such a request instead).
+    EXPECT_EQ(core::memory::alignedMalloc(SIZE_MAX / 2, 16), nullptr);
+#endif
+}
