@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -24,14 +26,20 @@ void expectTraceBlock(const std::string& log, const char* function) {
     EXPECT_NE(log.substr(banner, rule - banner).find(function), std::string::npos) << log;
 }
 
+// The 32-bit test run's processor emulation does not pass on what kind of fault a null write
+// is: wine then reports it as an illegal instruction.
+std::string nullWriteFaultName() {
+    return std::getenv("MORVA_CPU_EMULATION") != nullptr ? "Illegal Instruction" : "Access Violation";
+}
+
 }  // namespace
 
 TEST(FaultReport, AccessViolationIsNamedAndTracedFromTheFaultingFunction) {
     long exitCode = 0;
     const std::string log = runFaultingChild("access-violation", &exitCode);
     EXPECT_NE(exitCode, 0);
-    EXPECT_NE(log.find("WARNING - Uncaught Structured Exception: Access Violation        "
-                       "(core::exception::UncaughtStructuredException::logException:"),
+    EXPECT_NE(log.find("WARNING - Uncaught Structured Exception: " + nullWriteFaultName() +
+                       "        (core::exception::UncaughtStructuredException::logException:"),
               std::string::npos)
         << log;
     expectTraceBlock(log, "faultByNullWrite");

@@ -23,21 +23,26 @@ bool ownVisibleTopLevel(HWND window) {
 }
 
 template <typename Match>
+struct TopLevelSearch {
+    Match* match;
+    HWND found;
+};
+
+// A callback by name: on 32-bit a lambda converts only to a cdecl pointer.
+template <typename Match>
+BOOL CALLBACK matchTopLevel(HWND window, LPARAM parameter) {
+    auto* s = reinterpret_cast<TopLevelSearch<Match>*>(parameter);
+    if (ownVisibleTopLevel(window) && (*s->match)(window)) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+template <typename Match>
 HWND findTopLevel(Match match) {
-    struct Search {
-        Match* match;
-        HWND found;
-    } search{&match, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(parameter);
-            if (ownVisibleTopLevel(window) && (*s->match)(window)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TopLevelSearch<Match> search{&match, nullptr};
+    ::EnumWindows(matchTopLevel<Match>, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
