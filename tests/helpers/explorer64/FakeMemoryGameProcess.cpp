@@ -19,16 +19,17 @@ constexpr std::uint32_t freeEnd = 0x1400000;
 constexpr DWORD startMs = 10000;
 
 // The folder of the copies, relative to the tests' own folder.
-std::wstring relativeFolder(FakeGameVersions versions) {
-    return std::wstring(L"memorygames\\") +
+std::wstring relativeFolder(FakeGameVersions versions, FakeGameWidth width) {
+    return std::wstring(isCopiedFrom64BitBuild(width) ? L"memorygames64\\" : L"memorygames\\") +
            (versions == FakeGameVersions::Supported ? L"supported\\" : L"unsupported\\");
 }
 
 }  // namespace
 
-FakeMemoryGameProcess::FakeMemoryGameProcess(const std::wstring& executableName, FakeGameVersions versions)
+FakeMemoryGameProcess::FakeMemoryGameProcess(const std::wstring& executableName, FakeGameVersions versions,
+                                             FakeGameWidth width)
     : nextFree(freeStart) {
-    const std::wstring folder = relativeFolder(versions);
+    const std::wstring folder = relativeFolder(versions, width);
     process = std::make_unique<BackgroundChild>(folder + executableName, L"60", executableFolder() + folder);
     testsupport::waitUntil(
         [&] {

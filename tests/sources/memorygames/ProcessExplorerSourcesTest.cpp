@@ -120,7 +120,9 @@ TEST_F(ProcessExplorerSourcesTest, GuzzlersAndNoLimitsOneRefuseOtherVersionsAndS
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.executable.begin(), c.executable.end()) +
                      (c.path == PE::PathChoice::Helper ? " through the helper" : " read directly"));
-        FakeMemoryGameProcess game(c.executable, c.versions);
+        FakeMemoryGameProcess game(c.executable, c.versions,
+                                   c.path == PE::PathChoice::Helper ? testsupport::FakeGameWidth::SixtyFour
+                                                                    : testsupport::FakeGameWidth::Native);
         ASSERT_TRUE(game.ready());
         // A source's destructor ends the helper; the next connect then starts another.
         resetProcessAccess();
