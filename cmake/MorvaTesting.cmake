@@ -9,7 +9,12 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 if(WIN32)
   set(MORVA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-exec.sh.in ${CMAKE_BINARY_DIR}/wine-exec.sh
+  # 32-bit programs run in the 32-bit runner's root, inside cmake/wine32-session.sh.
+  set(_wine_exec wine-exec.sh.in)
+  if(MORVA_BITS EQUAL 32)
+    set(_wine_exec wine32-exec.sh.in)
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${_wine_exec} ${CMAKE_BINARY_DIR}/wine-exec.sh
                  @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-exec.sh)
 endif()
@@ -35,8 +40,19 @@ function(morva_add_test)
   if(T_EXCLUSIVE)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ${props})
+  if(MORVA_BITS EQUAL 32)
+    # Under the emulation every process start costs seconds: a 32-bit test program is one
+    # ctest test that runs all its tests in one process, and its report names the failed ones.
+    set(report ${CMAKE_BINARY_DIR}/test-results/${T_NAME}.xml)
+    string(REPLACE "/" "\\" report "Z:${report}")
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_output=xml:${report})
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 10")
+    list(REMOVE_AT props 0 1)
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ${props})
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ${props})
+  endif()
 endfunction()
 
 # morva_add_fuzzer(NAME name SOURCES ... [LIBS ...] [RUNS n] [SEEDS file...])
