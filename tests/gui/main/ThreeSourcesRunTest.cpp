@@ -1,7 +1,7 @@
 // The whole program on the virtual seat, fed for 30 s each by one source of each kind: UDP
 // datagrams, a plug-in's shared-memory record, and a game's own memory (in the 32-bit build a
-// 64-bit game, read through MorvaExplorer64), with the forces window open. Long: it runs only
-// when asked for (cmake/three-sources-run.sh), and leaves a picture of each run's forces
+// 64-bit game, read through MorvaExplorer64), with the forces window open. Long: ctest does
+// not run it (cmake/three-sources-run.sh does); it leaves a picture of each run's forces
 // window among the screenshots.
 #include <windows.h>
 
@@ -127,7 +127,7 @@ std::vector<unsigned char> rollingAircraft(double t, std::int32_t counter) {
 
 }  // namespace
 
-TEST(ThreeSourcesRun, DISABLED_ThirtySecondsOfEachKindOfSource) {
+TEST(ThreeSourcesRun, ThirtySecondsOfEachKindOfSource) {
     {
         SCOPED_TRACE("UDP: Dirt 2-4 Grid 2-AS-2019");
         testsupport::UdpTestSender sender;

@@ -125,11 +125,12 @@ TEST_F(Explorer64Test, ConnectsByProcessNameInAnyCaseWithVersionAndBitness) {
     EXPECT_EQ(missing.fileVersionMS, 0u);
     EXPECT_FALSE(client->read(4, 0, L"", {game.at("gameValues")}).first);
 
-    // An executable without a version resource, under a name no other test uses.
+    // A 64-bit executable without a version resource, under a name no other test uses.
     testsupport::TempFolder elsewhere;
     const std::wstring unversioned = L"Unversioned" + std::to_wstring(GetCurrentProcessId()) + L".exe";
     const std::filesystem::path copy = std::filesystem::path(elsewhere.path()) / unversioned;
-    std::filesystem::copy_file(std::filesystem::path(testsupport::executableFolder()) / "ChannelPeer.exe", copy);
+    const wchar_t* const peer64 = sizeof(void*) == 4 ? L"channelpeer64\\ChannelPeer.exe" : L"ChannelPeer.exe";
+    std::filesystem::copy_file(std::filesystem::path(testsupport::executableFolder()) / peer64, copy);
     BackgroundChild peer(copy.wstring(), L"hold-reader " + base + L"peer");
     ASSERT_TRUE(peer.started());
     ASSERT_TRUE(testsupport::waitForNamedMutex(base + L"peerRM"));

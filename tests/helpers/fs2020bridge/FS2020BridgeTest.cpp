@@ -20,6 +20,7 @@
 #include "tests/support/BackgroundChild.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 using fakesimconnect::FakeSimConnect;
 
@@ -214,6 +215,9 @@ TEST_F(FS2020Bridge, EventsAndQuitReachTheFlags) {
     };
     for (const Step& step : steps) {
         fake.queue(step.message);
+        // The bridge takes the simulator's messages before it waits for a command: one that
+        // was already waiting takes the message after its read times out.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return fake.queued() == 0; }, 5000));
         const FS2020TelemetryReply reply = client.read();
         EXPECT_EQ(reply.connected, 1);
         EXPECT_EQ(reply.running, step.running) << (step.logLine ? step.logLine : "");
