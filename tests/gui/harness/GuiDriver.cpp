@@ -23,21 +23,26 @@ bool ownVisibleTopLevel(HWND window) {
 }
 
 template <typename Match>
+struct Search {
+    Match* match;
+    HWND found;
+};
+
+// A named function, not a lambda: the 32-bit callback must be __stdcall.
+template <typename Match>
+BOOL CALLBACK matchTopLevel(HWND window, LPARAM parameter) {
+    auto* s = reinterpret_cast<Search<Match>*>(parameter);
+    if (ownVisibleTopLevel(window) && (*s->match)(window)) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+template <typename Match>
 HWND findTopLevel(Match match) {
-    struct Search {
-        Match* match;
-        HWND found;
-    } search{&match, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(parameter);
-            if (ownVisibleTopLevel(window) && (*s->match)(window)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search<Match> search{&match, nullptr};
+    ::EnumWindows(&matchTopLevel<Match>, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

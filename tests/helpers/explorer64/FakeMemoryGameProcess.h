@@ -43,6 +43,7 @@ public:
         return write(address, &value, sizeof value);
     }
     bool putFloats(std::uint32_t address, std::initializer_list<float> values);
+    bool read(std::uint32_t address, void* data, std::size_t size);
 
     // Ends the game, as when the user quits it.
     void end();

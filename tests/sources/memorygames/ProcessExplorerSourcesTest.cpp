@@ -263,7 +263,9 @@ TEST_F(NoLimitsTwoTest, ASilentServerFailsTheConnectAtOnce) {
     ASSERT_TRUE(server.ready());
     const DWORD start = GetTickCount();
     EXPECT_FALSE(connectTo(server.port()));
-    EXPECT_LT(GetTickCount() - start, Source::NoLimits::NoLimitsTelemetryConnection::connectWaitMs + 300);
+    // The 32-bit build runs under an emulation here, several times slower.
+    const DWORD slack = sizeof(void*) == 4 ? 1500 : 300;
+    EXPECT_LT(GetTickCount() - start, Source::NoLimits::NoLimitsTelemetryConnection::connectWaitMs + slack);
     EXPECT_EQ(lastLine(),
               L"NoLimits Rollercoaster Socket initialization failed. NoLimits Rollercoaster Please check you "
               L"are using the --telemetry command line option. ");
