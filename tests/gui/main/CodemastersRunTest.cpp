@@ -81,12 +81,10 @@ TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
     const auto& profile = program.dialog().getSourceProfile();
     ASSERT_EQ(dirtSource, profile.simid);
     ASSERT_TRUE(profile.groups[0].enabled && profile.groups[1].enabled && profile.groups[2].enabled && profile.enabled_4);
-    program.command(ID_VIEW_FORCES);
-    GUI::DisplayForcesDialog* window = program.dialog().getForcesWindow();
+    GUI::DisplayForcesDialog* window = program.showForces();
     ASSERT_NE(nullptr, window);
     const HWND forces = window->GetHwnd();
-    guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
-    ASSERT_TRUE(program.waitRunning());
+    ASSERT_TRUE(program.startRun());
 
     testsupport::UdpTestSender sender;
     const std::uint16_t port = program.dialog().getSourceProfile().port;

@@ -64,12 +64,10 @@ void runFor30Seconds(int source, const std::wstring& picture, const std::functio
     Program program({false, true, false, [source] { maintest::rememberSource(static_cast<DWORD>(source)); }});
     ASSERT_EQ(source, program.dialog().getSourceProfile().simid);
     const std::uint16_t port = program.dialog().getSourceProfile().port;
-    program.command(ID_VIEW_FORCES);
-    GUI::DisplayForcesDialog* window = program.dialog().getForcesWindow();
+    GUI::DisplayForcesDialog* window = program.showForces();
     ASSERT_NE(nullptr, window);
     const HWND forces = window->GetHwnd();
-    guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
-    ASSERT_TRUE(program.waitRunning());
+    ASSERT_TRUE(program.startRun());
 
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
