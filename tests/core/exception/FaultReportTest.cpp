@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -24,21 +26,22 @@ void expectTraceBlock(const std::string& log, const char* function) {
     EXPECT_NE(log.substr(banner, rule - banner).find(function), std::string::npos) << log;
 }
 
+// The 32-bit test run's processor emulation does not pass on what kind of fault a null write
+// is: wine then reports it as an illegal instruction.
+std::string nullWriteFaultName() {
+    return std::getenv("MORVA_CPU_EMULATION") != nullptr ? "Illegal Instruction" : "Access Violation";
+}
+
 }  // namespace
 
 TEST(FaultReport, AccessViolationIsNamedAndTracedFromTheFaultingFunction) {
     long exitCode = 0;
     const std::string log = runFaultingChild("access-violation", &exitCode);
     EXPECT_NE(exitCode, 0);
-    // The user-mode emulation that runs 32-bit programs here turns the write to address 0
-    // into an illegal instruction; a processor that runs them gives an access violation.
-    const bool emulated32 = sizeof(void*) == 4;
-    const bool named = log.find("WARNING - Uncaught Structured Exception: Access Violation        "
-                                "(core::exception::UncaughtStructuredException::logException:") != std::string::npos ||
-                       (emulated32 && log.find("WARNING - Uncaught Structured Exception: Illegal Instruction        "
-                                               "(core::exception::UncaughtStructuredException::logException:") !=
-                                          std::string::npos);
-    EXPECT_TRUE(named) << log;
+    EXPECT_NE(log.find("WARNING - Uncaught Structured Exception: " + nullWriteFaultName() +
+                       "        (core::exception::UncaughtStructuredException::logException:"),
+              std::string::npos)
+        << log;
     expectTraceBlock(log, "faultByNullWrite");
 }
 

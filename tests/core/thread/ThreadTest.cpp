@@ -48,6 +48,15 @@ struct Owner {
     std::atomic<int> calls{0};
 };
 
+// A thread procedure by name: on 32-bit a lambda converts only to a cdecl pointer.
+DWORD WINAPI tryTakeSection(void* p) {
+    auto* s = static_cast<CRITICAL_SECTION*>(p);
+    const BOOL ok = TryEnterCriticalSection(s);
+    if (ok)
+        LeaveCriticalSection(s);
+    return ok ? 1 : 0;
+}
+
 }  // namespace
 
 TEST(Thread, JoinStraightAfterStartWaitsForTheRun) {
@@ -104,14 +113,7 @@ TEST(CriticalSectionLock, ReleaseLeavesOnceAndDestructionAfterReleaseIsSafe) {
     std::atomic<bool> taken{false};
     const core::memory::KernelHandle other(CreateThread(
         nullptr, 0,
-        [](void* p) -> DWORD {
-            auto* s = static_cast<CRITICAL_SECTION*>(p);
-            const BOOL ok = TryEnterCriticalSection(s);
-            if (ok)
-                LeaveCriticalSection(s);
-            return ok ? 1 : 0;
-        },
-        &section, 0, nullptr));
+        tryTakeSection, &section, 0, nullptr));
     WaitForSingleObject(other.get(), INFINITE);
     DWORD code = 0;
     GetExitCodeThread(other.get(), &code);

@@ -23,15 +23,15 @@ bool ownVisibleTopLevel(HWND window) {
 }
 
 template <typename Match>
-struct Search {
+struct TopLevelSearch {
     Match* match;
     HWND found;
 };
 
-// A named function, not a lambda: the 32-bit callback must be __stdcall.
+// A callback by name: on 32-bit a lambda converts only to a cdecl pointer.
 template <typename Match>
 BOOL CALLBACK matchTopLevel(HWND window, LPARAM parameter) {
-    auto* s = reinterpret_cast<Search<Match>*>(parameter);
+    auto* s = reinterpret_cast<TopLevelSearch<Match>*>(parameter);
     if (ownVisibleTopLevel(window) && (*s->match)(window)) {
         s->found = window;
         return FALSE;
@@ -41,8 +41,8 @@ BOOL CALLBACK matchTopLevel(HWND window, LPARAM parameter) {
 
 template <typename Match>
 HWND findTopLevel(Match match) {
-    Search<Match> search{&match, nullptr};
-    ::EnumWindows(&matchTopLevel<Match>, reinterpret_cast<LPARAM>(&search));
+    TopLevelSearch<Match> search{&match, nullptr};
+    ::EnumWindows(matchTopLevel<Match>, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

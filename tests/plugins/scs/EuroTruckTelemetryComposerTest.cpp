@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using Plugin::Scs::EuroTruckTelemetryComposer;
 
@@ -78,8 +79,8 @@ TEST(EuroTruckTelemetryComposer, StoresValuesAtTheirFieldsOnly) {
     }
     // Offsets that are not a channel's field change nothing.
     const EuroTruckTelemetry before = composer.record();
-    for (std::size_t offset :
-         {std::size_t{0}, std::size_t{4}, std::size_t{9}, std::size_t{97}, std::size_t{100}, std::size_t{1} << 40}) {
+    for (std::size_t offset : {std::size_t{0}, std::size_t{4}, std::size_t{9}, std::size_t{97}, std::size_t{100},
+                               std::numeric_limits<std::size_t>::max() / 2}) {
         composer.storeVector(offset, -1, -1, -1);
         composer.storeFloat(offset, -1);
     }
