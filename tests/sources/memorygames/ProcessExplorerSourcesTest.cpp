@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,8 +264,8 @@ TEST_F(NoLimitsTwoTest, ASilentServerFailsTheConnectAtOnce) {
     ASSERT_TRUE(server.ready());
     const DWORD start = GetTickCount();
     EXPECT_FALSE(connectTo(server.port()));
-    // The 32-bit build runs under an emulation here, several times slower.
-    const DWORD slack = sizeof(void*) == 4 ? 1500 : 300;
+    // The 32-bit test run's processor emulation is several times slower.
+    const DWORD slack = std::getenv("MORVA_CPU_EMULATION") != nullptr ? 1500 : 300;
     EXPECT_LT(GetTickCount() - start, Source::NoLimits::NoLimitsTelemetryConnection::connectWaitMs + slack);
     EXPECT_EQ(lastLine(),
               L"NoLimits Rollercoaster Socket initialization failed. NoLimits Rollercoaster Please check you "
