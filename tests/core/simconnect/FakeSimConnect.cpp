@@ -144,6 +144,11 @@ std::wstring FakeSimConnect::libraryPath() {
     return testsupport::executableFolder() + L"simconnect\\SimConnect.dll";
 }
 
+std::wstring FakeSimConnect::bridgeLibraryPath() {
+    // The 32-bit build's copy of the win64 build's fake.
+    return sizeof(void*) == 4 ? testsupport::executableFolder() + L"simconnect64\\SimConnect.dll" : libraryPath();
+}
+
 std::wstring FakeSimConnect::incompleteLibraryPath() {
     return testsupport::executableFolder() + L"simconnect-incomplete\\SimConnect.dll";
 }

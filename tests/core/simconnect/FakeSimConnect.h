@@ -51,6 +51,8 @@ public:
 
     // The fake library, in a folder of its own below the tests'; and one lacking entry points.
     static std::wstring libraryPath();
+    // The fake library that the 64-bit bridge loads.
+    static std::wstring bridgeLibraryPath();
     static std::wstring incompleteLibraryPath();
 
     // The calls that open and set up a connection to the aircraft definition: Open (the

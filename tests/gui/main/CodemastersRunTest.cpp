@@ -17,10 +17,12 @@ namespace {
 
 using maintest::Program;
 
-constexpr int f1Source = 9;  // "F1 2010-19", the legacy Codemasters packet
+// "Dirt 2-4 Grid 2-AS-2019": the legacy Codemasters packet, on a shipped profile that
+// enables all four force groups.
+constexpr int dirtSource = 8;
 
 // A legacy Codemasters datagram: 38 little-endian floats. The car is level, its lateral
-// axis along world x and its longitudinal axis along world -z.
+// axis along world x and its longitudinal axis along world -z; its engine turns at 3000 rpm.
 struct Datagram {
     float values[38] = {};
     Datagram(float time, float velocityX, float velocityZ) {
@@ -30,6 +32,7 @@ struct Datagram {
         values[10] = velocityZ;
         values[11] = 1.0f;   // L = (1, 0, 0)
         values[16] = -1.0f;  // F = (0, 0, -1)
+        values[37] = 300.0f;  // engine speed / 10
     }
 };
 
@@ -63,15 +66,25 @@ bool drive(testsupport::UdpTestSender& sender, std::uint16_t port, float& time, 
     return shown();
 }
 
+bool effectsShown(HWND forces) {
+    for (int id : {IDC_FORCES_EFFECTS_LEFT, IDC_FORCES_EFFECTS_RIGHT, IDC_FORCES_EFFECTS_FRONT, IDC_FORCES_EFFECTS_BACK,
+                   IDC_FORCES_EFFECTS_UP, IDC_FORCES_EFFECTS_DOWN}) {
+        if (cell(forces, id) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
-    Program program({false, true, false, [] { maintest::rememberSource(f1Source); }});
-    ASSERT_EQ(f1Source, program.dialog().getSourceProfile().simid);
-    program.command(ID_VIEW_FORCES);
-    GUI::DisplayForcesDialog* window = program.dialog().getForcesWindow();
+    Program program({false, true, false, [] { maintest::rememberSource(dirtSource); }});
+    const auto& profile = program.dialog().getSourceProfile();
+    ASSERT_EQ(dirtSource, profile.simid);
+    ASSERT_TRUE(profile.groups[0].enabled && profile.groups[1].enabled && profile.groups[2].enabled && profile.enabled_4);
+    GUI::DisplayForcesDialog* window = program.showForces();
     ASSERT_NE(nullptr, window);
     const HWND forces = window->GetHwnd();
-    guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
-    ASSERT_TRUE(program.waitRunning());
+    ASSERT_TRUE(program.startRun());
 
     testsupport::UdpTestSender sender;
     const std::uint16_t port = program.dialog().getSourceProfile().port;
@@ -81,6 +94,8 @@ TEST(CodemastersRun, DatagramsMoveTheForcesWindow) {
     EXPECT_TRUE(drive(sender, port, time, 6.0f, 0.0f, [&] { return cell(forces, IDC_FORCES_TRAJECTORY_LEFT) > 0; }))
         << "trajectory Left";
     EXPECT_EQ(0, cell(forces, IDC_FORCES_TRAJECTORY_RIGHT)) << "trajectory Right";
+    // The engine's vibration reaches the effects group in the same run.
+    EXPECT_TRUE(effectsShown(forces));
     EXPECT_LT(window->getBar(0).getValue(), 0.0f);
 
     guitest::clickButton(forces, IDC_FORCES_CLEAR);  // Clear

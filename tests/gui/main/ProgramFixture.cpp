@@ -4,6 +4,7 @@
 
 #include "core/matrix/GPVector3.h"
 #include "gui/profiles/ProfileRegistry.h"
+#include "resources/manager/ResourceIds.h"
 #include "sources/interface/SourceDevice.h"
 #include "tests/gui/harness/GuiDriver.h"
 
@@ -75,6 +76,16 @@ std::wstring Program::startButtonText() {
 
 void Program::command(UINT id) {
     SendMessageW(frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+GUI::DisplayForcesDialog* Program::showForces() {
+    command(ID_VIEW_FORCES);
+    return dialog().getForcesWindow();
+}
+
+bool Program::startRun() {
+    guitest::clickButton(dialog().GetHwnd(), GUI::MainDialog::startButton);
+    return waitRunning();
 }
 
 bool Program::waitRunning(DWORD timeoutMs) {

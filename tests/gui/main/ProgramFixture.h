@@ -42,6 +42,10 @@ public:
     std::wstring startButtonText();
     // Sends a menu command to the frame, as the menu does.
     void command(UINT id);
+    // View > Forces: the forces window, or nullptr when none opened.
+    GUI::DisplayForcesDialog* showForces();
+    // Presses Start and waits until the run is on.
+    bool startRun();
     bool waitRunning(DWORD timeoutMs = 10000);
     // Waits until the run has ended: the dialog is stopped and both lists end with "Stopped.".
     bool waitStopped(DWORD timeoutMs = 40000);

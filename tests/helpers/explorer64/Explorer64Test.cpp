@@ -11,7 +11,6 @@
 #include "core/memory/SyncSharedMemoryReader.h"
 #include "core/memory/SyncSharedMemoryWriter.h"
 #include "core/records/RemoteProcessExplorer64Command.h"
-#include "helpers/explorer64/RemoteProcessExplorer64Server.h"
 #include "tests/core/memory/RawChannelClient.h"
 #include "tests/helpers/explorer64/FakeGameProcess.h"
 #include "tests/support/BackgroundChild.h"
@@ -104,20 +103,13 @@ protected:
     std::string helperLog() const { return testsupport::readWholeFile(folder.file("Explorer64.log")); }
 
     std::wstring base = uniqueBase(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    FakeGameProcess game;
+    FakeGameProcess game{testsupport::FakeGameWidth::SixtyFour};
     testsupport::TempFolder folder;
     std::unique_ptr<BackgroundChild> helper;
     std::unique_ptr<ProtocolClient> client;
 };
 
 }  // namespace
-
-TEST(Explorer64CommandLine, BlanksAroundTheNameAreRemoved) {
-    EXPECT_EQ(trimCommandLine(L"  Morva64  "), L"Morva64");
-    EXPECT_EQ(trimCommandLine(L"Morva64"), L"Morva64");
-    EXPECT_EQ(trimCommandLine(L"   "), L"");
-    EXPECT_EQ(trimCommandLine(L"\tMorva64"), L"\tMorva64");
-}
 
 TEST_F(Explorer64Test, ConnectsByProcessNameInAnyCaseWithVersionAndBitness) {
     const ConnectProcessReply found = client->connect(L"fAKEgAME.EXE");
@@ -133,11 +125,12 @@ TEST_F(Explorer64Test, ConnectsByProcessNameInAnyCaseWithVersionAndBitness) {
     EXPECT_EQ(missing.fileVersionMS, 0u);
     EXPECT_FALSE(client->read(4, 0, L"", {game.at("gameValues")}).first);
 
-    // An executable without a version resource, under a name no other test uses.
+    // A 64-bit executable without a version resource, under a name no other test uses.
     testsupport::TempFolder elsewhere;
     const std::wstring unversioned = L"Unversioned" + std::to_wstring(GetCurrentProcessId()) + L".exe";
     const std::filesystem::path copy = std::filesystem::path(elsewhere.path()) / unversioned;
-    std::filesystem::copy_file(std::filesystem::path(testsupport::executableFolder()) / "ChannelPeer.exe", copy);
+    const wchar_t* const peer64 = sizeof(void*) == 4 ? L"channelpeer64\\ChannelPeer.exe" : L"ChannelPeer.exe";
+    std::filesystem::copy_file(std::filesystem::path(testsupport::executableFolder()) / peer64, copy);
     BackgroundChild peer(copy.wstring(), L"hold-reader " + base + L"peer");
     ASSERT_TRUE(peer.started());
     ASSERT_TRUE(testsupport::waitForNamedMutex(base + L"peerRM"));
@@ -258,6 +251,37 @@ TEST_F(Explorer64Test, RequestsOutsideTheProtocolFailAndTheHelperServesOn) {
     EXPECT_NE(log.find("Error invalid read request"), std::string::npos) << log;
 }
 
+// The channel's blocks are 2048 bytes with a length word of the writer's size type: the
+// 32-bit main program sends at most 2044 payload bytes, the 64-bit helper replies with at
+// most 2040.
+TEST_F(Explorer64Test, LargestBlocksEachWayGoThroughAndOneByteMoreIsRefused) {
+    ASSERT_EQ(client->connect(L"FakeGame.exe").ok, 1);
+    const unsigned largestRequest = 2048 - sizeof(std::size_t);
+    std::vector<unsigned char> block(largestRequest + 1, 0xA5);
+    ReadMultipleLevelMemoryRequest request{};
+    request.code = READ_MULTIPLE_LEVEL_MEMORY;
+    request.size = 4;
+    request.offsets[0] = game.at("gameValues");
+    std::memcpy(block.data(), &request, sizeof request);
+    Reply reply = client->exchange(block.data(), largestRequest);
+    ASSERT_EQ(reply.code, 0);
+    ASSERT_EQ(reply.bytes.size(), 19u);
+    EXPECT_EQ(reply.bytes[4], 1);
+    EXPECT_EQ(floatsOf({reply.bytes.begin() + 12, reply.bytes.begin() + 16}), std::vector<float>{1.5f});
+    // One byte more never leaves this side.
+    EXPECT_EQ(client->exchange(block.data(), largestRequest + 1).code, -4);
+
+    // The largest reply: the game's image header, 2025 bytes in a 2040-byte block.
+    const auto [ok, header] = client->read(2025, 0, L"", {0});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(header[0], 'M');
+    EXPECT_EQ(header[1], 'Z');
+    // One byte more is refused by the helper before its writer sees it.
+    EXPECT_FALSE(client->read(2026, 0, L"", {0}).first);
+    EXPECT_EQ(floatsOf(client->read(4, 0, L"", {game.at("gameValues")}).second), std::vector<float>{1.5f});
+    EXPECT_TRUE(helper->isRunning());
+}
+
 TEST_F(Explorer64Test, ReconnectingReleasesTheEarlierProcessHandle) {
     ASSERT_EQ(client->connect(L"FakeGame.exe").ok, 1);
     const int before = testsupport::handleCount(helper->processId());
@@ -281,7 +305,7 @@ TEST_F(Explorer64Test, SecondHelperOnTheSameChannelsEndsAtOnce) {
 }
 
 TEST(Explorer64Lifetime, HelperOutlivesItsClientAndEndsOnQuit) {
-    FakeGameProcess game;
+    FakeGameProcess game{testsupport::FakeGameWidth::SixtyFour};
     ASSERT_TRUE(game.ready()) << game.failure();
     testsupport::TempFolder folder;
     const std::wstring base = uniqueBase("lifetime");

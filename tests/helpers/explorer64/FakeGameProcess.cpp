@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
+
 namespace testsupport {
 
 std::wstring widen(const std::string& text) {
@@ -49,9 +51,10 @@ int handleCount(unsigned long processId) {
     return owned;
 }
 
-FakeGameProcess::FakeGameProcess()
-    : process(
-          std::make_unique<BackgroundChild>(L"FakeGame.exe", L"60", std::filesystem::path(folder.path()).wstring())) {
+FakeGameProcess::FakeGameProcess(FakeGameWidth width)
+    : process(std::make_unique<BackgroundChild>(
+          isCopiedFrom64BitBuild(width) ? executableFolder() + L"fakegame64\\FakeGame.exe" : L"FakeGame.exe", L"60",
+          std::filesystem::path(folder.path()).wstring())) {
     if (!process->started()) {
         why = "FakeGame.exe did not start: error " + std::to_string(GetLastError());
         return;

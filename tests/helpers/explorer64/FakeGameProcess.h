@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/helpers/explorer64/FakeGameWidth.h"
 #include "tests/support/BackgroundChild.h"
 #include "tests/support/TempFolder.h"
 
@@ -14,7 +15,7 @@ namespace testsupport {
 // engineNode, and the module bases gameBase and engineBase.
 class FakeGameProcess {
 public:
-    FakeGameProcess();
+    explicit FakeGameProcess(FakeGameWidth width = FakeGameWidth::Native);
     bool ready() const { return !layout.empty(); }
     // Why the game is not ready: it did not start (with the error), it ended (with its exit
     // code: 2 when FakeEngine.dll did not load at its fixed base), or no layout came in time.

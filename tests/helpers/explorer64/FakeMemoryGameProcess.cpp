@@ -17,23 +17,34 @@ namespace {
 constexpr std::uint32_t freeStart = 0x1000000;
 constexpr std::uint32_t freeEnd = 0x1400000;
 constexpr DWORD startMs = 10000;
+// Where the fake "Engine.dll" is linked, without relocation.
+constexpr std::uint32_t engineImageBase = 0x30000000;
 
 // The folder of the copies, relative to the tests' own folder.
-std::wstring relativeFolder(FakeGameVersions versions) {
-    return std::wstring(L"memorygames\\") +
+std::wstring relativeFolder(FakeGameVersions versions, FakeGameWidth width) {
+    return std::wstring(isCopiedFrom64BitBuild(width) ? L"memorygames64\\" : L"memorygames\\") +
            (versions == FakeGameVersions::Supported ? L"supported\\" : L"unsupported\\");
 }
 
 }  // namespace
 
-FakeMemoryGameProcess::FakeMemoryGameProcess(const std::wstring& executableName, FakeGameVersions versions)
+FakeMemoryGameProcess::FakeMemoryGameProcess(const std::wstring& executableName, FakeGameVersions versions,
+                                             FakeGameWidth width)
     : nextFree(freeStart) {
-    const std::wstring folder = relativeFolder(versions);
+    const std::wstring folder = relativeFolder(versions, width);
     process = std::make_unique<BackgroundChild>(folder + executableName, L"60", executableFolder() + folder);
+    // A 32-bit process cannot list the modules of a 64-bit one: there, the library's image
+    // header at its fixed base shows that it is loaded.
+    const bool listable = !isCopiedFrom64BitBuild(width);
     testsupport::waitUntil(
         [&] {
-            engine = static_cast<std::uint32_t>(
-                core::memory::ProcessLookup::findModuleBase(process->processId(), L"Engine.dll"));
+            char header[2] = {};
+            if (listable) {
+                engine = static_cast<std::uint32_t>(
+                    core::memory::ProcessLookup::findModuleBase(process->processId(), L"Engine.dll"));
+            } else if (read(engineImageBase, header, sizeof header) && header[0] == 'M' && header[1] == 'Z') {
+                engine = engineImageBase;
+            }
             return engine != 0 || !process->isRunning();
         },
         startMs);
@@ -53,6 +64,13 @@ bool FakeMemoryGameProcess::write(std::uint32_t address, const void* data, std::
     return WriteProcessMemory(process->handle(), reinterpret_cast<void*>(static_cast<std::uintptr_t>(address)), data,
                               size, &written) &&
            written == size;
+}
+
+bool FakeMemoryGameProcess::read(std::uint32_t address, void* data, std::size_t size) {
+    SIZE_T done = 0;
+    return ReadProcessMemory(process->handle(), reinterpret_cast<const void*>(static_cast<std::uintptr_t>(address)),
+                             data, size, &done) &&
+           done == size;
 }
 
 bool FakeMemoryGameProcess::putFloats(std::uint32_t address, std::initializer_list<float> values) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/helpers/explorer64/FakeGameWidth.h"
 #include "tests/support/BackgroundChild.h"
 
 namespace testsupport {
@@ -22,7 +23,9 @@ class FakeMemoryGameProcess {
 public:
     static constexpr std::uint32_t imageBase = 0x400000;
 
-    FakeMemoryGameProcess(const std::wstring& executableName, FakeGameVersions versions = FakeGameVersions::Supported);
+    // The 64-bit build of the fake exists with the supported versions only.
+    FakeMemoryGameProcess(const std::wstring& executableName, FakeGameVersions versions = FakeGameVersions::Supported,
+                          FakeGameWidth width = FakeGameWidth::Native);
 
     // Running, with "Engine.dll" loaded.
     bool ready() const { return engine != 0; }
@@ -40,6 +43,7 @@ public:
         return write(address, &value, sizeof value);
     }
     bool putFloats(std::uint32_t address, std::initializer_list<float> values);
+    bool read(std::uint32_t address, void* data, std::size_t size);
 
     // Ends the game, as when the user quits it.
     void end();

@@ -20,6 +20,7 @@
 #include "tests/support/BackgroundChild.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitUntil.h"
 
 using fakesimconnect::FakeSimConnect;
 
@@ -35,7 +36,7 @@ public:
         const fs::path bin(testsupport::executableFolder());
         fs::copy_file(bin / "MorvaFS2020Bridge64.exe", folder() / "MorvaFS2020Bridge64.exe");
         if (withSimConnect) {
-            fs::copy_file(fs::path(FakeSimConnect::libraryPath()), folder() / "SimConnect.dll");
+            fs::copy_file(fs::path(FakeSimConnect::bridgeLibraryPath()), folder() / "SimConnect.dll");
         }
     }
     BridgeProcess(const BridgeProcess&) = delete;
@@ -214,6 +215,9 @@ TEST_F(FS2020Bridge, EventsAndQuitReachTheFlags) {
     };
     for (const Step& step : steps) {
         fake.queue(step.message);
+        // The bridge takes the simulator's messages before it waits for a command: one that
+        // was already waiting takes the message after its read times out.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return fake.queued() == 0; }, 5000));
         const FS2020TelemetryReply reply = client.read();
         EXPECT_EQ(reply.connected, 1);
         EXPECT_EQ(reply.running, step.running) << (step.logLine ? step.logLine : "");
@@ -244,6 +248,24 @@ TEST_F(FS2020Bridge, CommandsOutsideTheProtocolGetNoReplyAndServingGoesOn) {
     EXPECT_NE(log.find("Error unsupported command: 4294967295"), std::string::npos) << log;
     EXPECT_NE(log.find("(FS2020BridgeServer::loop:"), std::string::npos) << log;
     EXPECT_EQ(client.connect().status, 1);
+}
+
+// A block holds 2048 bytes with a length word of the writer's size type: the 32-bit main
+// program's largest command is 2044 bytes.
+TEST_F(FS2020Bridge, LargestCommandBlockGoesThroughAndOneByteMoreIsRefused) {
+    const unsigned largest = 2048 - sizeof(std::size_t);
+    std::vector<unsigned char> block(largest + 1, 0xA5);
+    const std::int32_t connect = FS2020BridgeCommand::CONNECT_FS2020;
+    std::memcpy(block.data(), &connect, sizeof connect);
+    const Reply reply = client.exchange(block.data(), largest);
+    ASSERT_EQ(reply.code, 0);
+    ASSERT_EQ(reply.bytes.size(), sizeof(FS2020BridgeReply));
+    EXPECT_EQ(reply.bytes[4], 1);
+    // One byte more never leaves this side, and the bridge serves on.
+    EXPECT_EQ(client.exchange(block.data(), largest + 1).code, -4);
+    const FS2020TelemetryReply telemetry = client.read();
+    EXPECT_EQ(telemetry.connected, 1);
+    EXPECT_EQ(telemetry.running, 1);
 }
 
 TEST_F(FS2020Bridge, ASimConnectExceptionEndsTheBridge) {

@@ -57,7 +57,7 @@ protected:
     FS2020Source() {
         const fs::path bin(testsupport::executableFolder());
         fs::copy_file(bin / "MorvaFS2020Bridge64.exe", bridgeFolder() / "MorvaFS2020Bridge64.exe");
-        fs::copy_file(fs::path(FakeSimConnect::libraryPath()), bridgeFolder() / "SimConnect.dll");
+        fs::copy_file(fs::path(FakeSimConnect::bridgeLibraryPath()), bridgeFolder() / "SimConnect.dll");
         FS2020SourceDevice::setBridgeExecutablePath((bridgeFolder() / "MorvaFS2020Bridge64.exe").wstring());
         wchar_t current[MAX_PATH];
         GetCurrentDirectoryW(MAX_PATH, current);

@@ -89,7 +89,7 @@ TEST_F(BankedTurn, FlightSimulator2020ThroughTheBridge) {
     const fs::path folder(bridgeFolder.path());
     fs::copy_file(fs::path(testsupport::executableFolder()) / "MorvaFS2020Bridge64.exe",
                   folder / "MorvaFS2020Bridge64.exe");
-    fs::copy_file(fs::path(fakesimconnect::FakeSimConnect::libraryPath()), folder / "SimConnect.dll");
+    fs::copy_file(fs::path(fakesimconnect::FakeSimConnect::bridgeLibraryPath()), folder / "SimConnect.dll");
     Source::FS2020::FS2020SourceDevice::setBridgeExecutablePath((folder / "MorvaFS2020Bridge64.exe").wstring());
     const fs::path previous = fs::current_path();
     fs::current_path(folder);

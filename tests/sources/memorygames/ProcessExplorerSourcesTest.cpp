@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -126,7 +127,9 @@ TEST_F(ProcessExplorerSourcesTest, GuzzlersAndNoLimitsOneRefuseOtherVersionsAndS
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.executable.begin(), c.executable.end()) +
                      (c.path == PE::PathChoice::Helper ? " through the helper" : " read directly"));
-        FakeMemoryGameProcess game(c.executable, c.versions);
+        FakeMemoryGameProcess game(c.executable, c.versions,
+                                   c.path == PE::PathChoice::Helper ? testsupport::FakeGameWidth::SixtyFour
+                                                                    : testsupport::FakeGameWidth::Native);
         ASSERT_TRUE(game.ready());
         // A source's destructor ends the helper; the next connect then starts another.
         resetProcessAccess();
@@ -332,12 +335,14 @@ TEST_F(NoLimitsTwoTest, AnUnansweredConnectHoldsNoPassAndIsReportedAtItsDeadline
     profile.address[3] = 1;
     profile.port = server.port();
     ASSERT_TRUE(source.init(profile));
-    // Each pass only checks the connect it started and returns at once.
+    // Each pass only checks the connect it started and returns at once (the 32-bit test
+    // run's processor emulation is several times slower).
+    const DWORD passBoundMs = std::getenv("MORVA_CPU_EMULATION") != nullptr ? 1000 : 100;
     for (const double seconds : {0.0, 1.0, 8.9}) {
         clock.advanceSeconds(seconds);
         const DWORD start = GetTickCount();
         EXPECT_FALSE(source.connect());
-        EXPECT_LT(GetTickCount() - start, 100u);
+        EXPECT_LT(GetTickCount() - start, passBoundMs);
         EXPECT_EQ(lastLine(), L"NoLimits Rollercoaster found.");
     }
     clock.advanceSeconds(0.1);

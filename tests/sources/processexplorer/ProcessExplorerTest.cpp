@@ -50,15 +50,23 @@ protected:
     testsupport::CapturingLogger* log = testsupport::CapturingLogger::install();
 };
 
-// Both paths: Automatic reads directly in this 64-bit build; Helper goes through the helper.
-class ProcessExplorerPaths : public ProcessExplorerCleanup, public ::testing::WithParamInterface<PE::PathChoice> {
+struct PathCase {
+    PE::PathChoice choice;
+    testsupport::FakeGameWidth game;
+    bool viaHelper;
+};
+
+// Both paths. Directly: a game of this build's width, found automatically. Through the
+// helper: the 32-bit build finds it automatically for a 64-bit game; the 64-bit build, which
+// reads its own width directly, is told to.
+class ProcessExplorerPaths : public ProcessExplorerCleanup, public ::testing::WithParamInterface<PathCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(game.ready()) << game.failure();
-        PE::setPathChoice(GetParam());
+        PE::setPathChoice(GetParam().choice);
     }
-    bool viaHelper() const { return GetParam() == PE::PathChoice::Helper; }
-    testsupport::FakeGameProcess game;
+    bool viaHelper() const { return GetParam().viaHelper; }
+    testsupport::FakeGameProcess game{GetParam().game};
 };
 
 }  // namespace
@@ -107,9 +115,12 @@ TEST_P(ProcessExplorerPaths, AnEndedTargetIsToldApartFromUnreadableMemory) {
     EXPECT_FALSE(PE::HasTargetExited());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, ProcessExplorerPaths,
-                         ::testing::Values(PE::PathChoice::Automatic, PE::PathChoice::Helper),
-                         [](const auto& info) { return info.param == PE::PathChoice::Helper ? "Helper" : "Direct"; });
+INSTANTIATE_TEST_SUITE_P(
+    BothPaths, ProcessExplorerPaths,
+    ::testing::Values(PathCase{PE::PathChoice::Automatic, testsupport::FakeGameWidth::Native, false},
+                      PathCase{sizeof(void*) == 4 ? PE::PathChoice::Automatic : PE::PathChoice::Helper,
+                               testsupport::FakeGameWidth::SixtyFour, true}),
+    [](const auto& info) { return info.param.viaHelper ? "Helper" : "Direct"; });
 
 TEST_F(ProcessExplorerCleanup, ReconnectingDirectlyReleasesTheEarlierHandle) {
     testsupport::FakeGameProcess game;
@@ -125,7 +136,7 @@ TEST_F(ProcessExplorerCleanup, ReconnectingDirectlyReleasesTheEarlierHandle) {
 }
 
 TEST_F(ProcessExplorerCleanup, HelperIsReusedAcrossConnectsAndRestartedWhenItDied) {
-    testsupport::FakeGameProcess game;
+    testsupport::FakeGameProcess game{testsupport::FakeGameWidth::SixtyFour};
     ASSERT_TRUE(game.ready()) << game.failure();
     PE::setPathChoice(PE::PathChoice::Helper);
     PE::ProcessInfo info;
@@ -149,7 +160,7 @@ TEST_F(ProcessExplorerCleanup, HelperIsReusedAcrossConnectsAndRestartedWhenItDie
 }
 
 TEST_F(ProcessExplorerCleanup, HelperThatCannotStartIsReportedAndTriedAgain) {
-    testsupport::FakeGameProcess game;
+    testsupport::FakeGameProcess game{testsupport::FakeGameWidth::SixtyFour};
     ASSERT_TRUE(game.ready()) << game.failure();
     PE::setPathChoice(PE::PathChoice::Helper);
     PE::ProcessInfo info;
@@ -177,7 +188,7 @@ TEST_F(ProcessExplorerCleanup, HelperThatCannotStartIsReportedAndTriedAgain) {
 }
 
 TEST_F(ProcessExplorerCleanup, ChannelThatCannotOpenIsReported) {
-    testsupport::FakeGameProcess game;
+    testsupport::FakeGameProcess game{testsupport::FakeGameWidth::SixtyFour};
     ASSERT_TRUE(game.ready()) << game.failure();
     PE::setPathChoice(PE::PathChoice::Helper);
     // Someone else already reads the replies.
