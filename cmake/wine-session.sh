@@ -12,43 +12,23 @@ export WINELOADER=/usr/lib/wine/wine64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;winealsa.drv=d;winepulse.drv=d"
 wine=/usr/lib/wine/wine64
-server=/usr/lib/wine/wineserver64
+server_program=/usr/lib/wine/wineserver64
+server() { "$server_program" "$@"; }
 
-xvfb_pid=""
-server_pid=""
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    "$server" -k 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/wine-session-common.sh"
 
 # A stale server of this prefix (from an interrupted run) would keep old settings.
-"$server" -k 2>/dev/null || true
+server -k 2>/dev/null || true
 
 if [ ! -f "$WINEPREFIX/.morva-ready" ]; then
   rm -rf "$WINEPREFIX"
   # The prefix links Documents and Desktop into $HOME: give it a scratch one.
   mkdir -p "$build_dir/winehome"
   HOME="$build_dir/winehome" "$wine" wineboot --init >/dev/null 2>&1
-  "$server" -w
+  server -w
   # A crashing child must print its backtrace and exit, not wait on a dialog.
   "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  "$server" -w
+  server -w
   touch "$WINEPREFIX/.morva-ready"
 fi
 # On our own virtual display no window manager runs: windows are left unmanaged there, or
@@ -58,7 +38,7 @@ managed=Y
 [ -n "$xvfb_pid" ] && managed=N
 if [ "$(cat "$WINEPREFIX/.morva-managed" 2>/dev/null)" != "$managed" ]; then
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$managed" /f >/dev/null 2>&1
-  "$server" -w
+  server -w
   echo "$managed" >"$WINEPREFIX/.morva-managed"
 fi
 # Dialogs are laid out in units of their font: with Wine's Tahoma in the prefix they get
@@ -73,9 +53,9 @@ fi
 # MORVA_WINE_NETWORK=host keeps it in this machine's network (the run command), so that a
 # simulator or a sender on this machine reaches the program's ports.
 if [ "${MORVA_WINE_NETWORK:-private}" != host ] && [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then
-  setsid unshare -n sh -c "ip link set lo up && exec $server -p -f" </dev/null >/dev/null 2>&1 &
+  setsid unshare -n sh -c "ip link set lo up && exec $server_program -p -f" </dev/null >/dev/null 2>&1 &
 else
-  setsid "$server" -p -f </dev/null >/dev/null 2>&1 &
+  setsid "$server_program" -p -f </dev/null >/dev/null 2>&1 &
 fi
 server_pid=$!
 sleep 0.3

@@ -38,28 +38,7 @@ in_root() { chroot "$root32" /bin/sh -c 'cd "$1" && shift && exec "$@"' sh "$PWD
 wine() { in_root /usr/bin/wine "$@"; }
 server() { in_root /usr/lib/wine/wineserver64 "$@"; }
 
-xvfb_pid=""
-server_pid=""
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    server -k 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/wine-session-common.sh"
 
 # A stale server of this prefix (from an interrupted run) would keep old settings.
 server -k 2>/dev/null || true
