@@ -21,7 +21,7 @@
 
 #include "tests/plugins/pluginhost/HostProgram.h"
 #include "tests/plugins/rfactorfamily/PluginLibraries.h"
-#include "tests/plugins/rfactorfamily/StackCall.h"
+#include "tests/plugins/pluginhost/StackCall.h"
 
 int main() {
     testsupport::HostProgram host;

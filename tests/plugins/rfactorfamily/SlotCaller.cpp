@@ -5,7 +5,7 @@
 #if defined(__i386__)
 #include <vector>
 
-#include "tests/plugins/rfactorfamily/StackCall.h"
+#include "tests/plugins/pluginhost/StackCall.h"
 #endif
 
 namespace hostabi {

@@ -10,6 +10,7 @@
 #include "tests/plugins/scs/ScsTestTools.h"
 #include "tests/support/TempFolder.h"
 
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::Not;
 using namespace scstest;
@@ -23,21 +24,25 @@ const std::string allChannels =
     "truck.cabin.acceleration.angular/4294967295/7/0 truck.world.placement/4294967295/11/0 "
     "truck.cabin.offset/4294967295/11/0 truck.engine.rpm/4294967295/5/0";
 
-// One frame as the game delivers it: start, every channel's value, end.
+// One frame as the game delivers it: start, every channel's value, end. Each callback must
+// return with the host's stack as it was ("none": the channel was refused).
 void frame(ScsHost& host, std::uint64_t time, float scale, std::uint32_t flags = 0) {
-    host.command("frame " + std::to_string(flags) + " " + std::to_string(time));
+    const auto call = [&host](const std::string& command) {
+        EXPECT_THAT(host.command(command), AnyOf("ok", "none")) << command;
+    };
+    call("frame " + std::to_string(flags) + " " + std::to_string(time));
     const auto v = [scale](float a, float b, float c) {
         return " " + std::to_string(a * scale) + " " + std::to_string(b * scale) + " " + std::to_string(c * scale);
     };
-    host.command("vector truck.local.acceleration.linear" + v(1, 2, 3));
-    host.command("vector truck.local.velocity.linear" + v(4, 5, 6));
-    host.command("vector truck.local.velocity.angular" + v(7, 8, 9));
-    host.command("vector truck.local.acceleration.angular" + v(10, 11, 12));
-    host.command("vector truck.cabin.acceleration.angular" + v(13, 14, 15));
-    host.command("placement truck.world.placement" + v(16, 17, 18));
-    host.command("placement truck.cabin.offset" + v(19, 20, 21));
-    host.command("float truck.engine.rpm" + v(22, 0, 0));
-    host.command("end");
+    call("vector truck.local.acceleration.linear" + v(1, 2, 3));
+    call("vector truck.local.velocity.linear" + v(4, 5, 6));
+    call("vector truck.local.velocity.angular" + v(7, 8, 9));
+    call("vector truck.local.acceleration.angular" + v(10, 11, 12));
+    call("vector truck.cabin.acceleration.angular" + v(13, 14, 15));
+    call("placement truck.world.placement" + v(16, 17, 18));
+    call("placement truck.cabin.offset" + v(19, 20, 21));
+    call("float truck.engine.rpm" + v(22, 0, 0));
+    call("end");
 }
 
 }  // namespace

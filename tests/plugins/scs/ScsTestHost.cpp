@@ -1,8 +1,12 @@
-// A stand-in for an SCS truck game: loads the telemetry plug-in next to it and runs the
-// commands it reads from standard input, one per line, answering each with one line. It
-// lays out everything it hands to the plug-in as bytes at the game's published 64-bit
-// offsets, never through the plug-in's own declarations, and records every registration
-// and game-log call.
+// A stand-in for an SCS truck game, in both widths: loads the telemetry plug-in of its
+// width next to it and runs the commands it reads from standard input, one per line,
+// answering each with one line. It lays out everything it hands to the plug-in as bytes at
+// the game's published offsets for its width, never through the plug-in's own
+// declarations, and records every registration and game-log call. Every function of the
+// interface is stdcall in the 32-bit games: there the host calls the plug-in's exports and
+// callbacks with the stack measured, and a reply ends in " popped N of M" when a callee took
+// other than its arguments off the stack; its own functions pop theirs, so a plug-in that
+// calls them by another convention breaks its own stack.
 //
 //   fail event N | fail channel NAME   the next registration of that event or channel fails
 //   init VERSION GAMEID GAMEVERSION    scs_telemetry_init (numbers in hexadecimal)
@@ -28,14 +32,44 @@
 #include <vector>
 
 #include "tests/plugins/pluginhost/HostProgram.h"
+#include "tests/plugins/pluginhost/StackCall.h"
+
+#if defined(_WIN64)
+#define GAME_CALL
+#else
+#define GAME_CALL __stdcall
+#endif
 
 namespace {
 
-// The game's side of the interface, in its 64-bit form.
-using EventCallback = void (*)(std::uint32_t, const void*, void*);
-using ChannelCallback = void (*)(const char*, std::uint32_t, const void*, void*);
-using InitFunction = std::int32_t (*)(std::uint32_t, const void*);
-using ShutdownFunction = void (*)();
+#if defined(_WIN64)
+const char* const pluginLibrary = "MorvaEurotruckPlugin64.dll";
+#else
+const char* const pluginLibrary = "MorvaEurotruckPlugin32.dll";
+#endif
+
+using EventCallback = void(GAME_CALL*)(std::uint32_t, const void*, void*);
+using ChannelCallback = void(GAME_CALL*)(const char*, std::uint32_t, const void*, void*);
+
+// The game's structures, by the published offsets of each width. A value is 48 bytes in
+// both: its type at 0, its data from 8.
+struct Layout {
+    // Initialisation parameters: game name, id, version, log, register and unregister for
+    // events, register and unregister for channels.
+    std::size_t initSize, gameName, gameId, gameVersion, log, registerForEvent, unregisterFromEvent,
+        registerForChannel, unregisterFromChannel;
+    // A named value (an attribute): name, index, value.
+    std::size_t namedValueSize, name, index, value;
+    // A configuration: id, attributes.
+    std::size_t configurationSize, id, attributes;
+};
+constexpr Layout layout64 = {64, 0, 8, 16, 24, 32, 40, 48, 56, 64, 0, 8, 16, 16, 0, 8};
+constexpr Layout layout32 = {32, 0, 4, 8, 12, 16, 20, 24, 28, 56, 0, 4, 8, 8, 0, 4};
+#if defined(_WIN64)
+constexpr Layout layout = layout64;
+#else
+constexpr Layout layout = layout32;
+#endif
 
 constexpr std::int32_t failedRegistration = -3;
 
@@ -57,11 +91,11 @@ void put(std::vector<std::uint8_t>& bytes, std::size_t offset, T value) {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
-void gameLogFunction(std::int32_t type, const char* message) {
+void GAME_CALL gameLogFunction(std::int32_t type, const char* message) {
     gameLog.push_back(std::to_string(type) + ":" + (message != nullptr ? message : "(null)"));
 }
 
-std::int32_t registerForEvent(std::uint32_t event, EventCallback callback, void* context) {
+std::int32_t GAME_CALL registerForEvent(std::uint32_t event, EventCallback callback, void* context) {
     eventLog.push_back(std::to_string(event) + (context == nullptr ? "" : "+context"));
     for (auto at = failingEvents.begin(); at != failingEvents.end(); ++at) {
         if (*at == event) {
@@ -73,11 +107,11 @@ std::int32_t registerForEvent(std::uint32_t event, EventCallback callback, void*
     return 0;
 }
 
-std::int32_t unregisterFromEvent(std::uint32_t) {
+std::int32_t GAME_CALL unregisterFromEvent(std::uint32_t) {
     return 0;
 }
 
-std::int32_t registerForChannel(const char* name, std::uint32_t index, std::uint32_t type, std::uint32_t flags,
+std::int32_t GAME_CALL registerForChannel(const char* name, std::uint32_t index, std::uint32_t type, std::uint32_t flags,
                                 ChannelCallback callback, void* context) {
     std::ostringstream entry;
     entry << name << '/' << index << '/' << type << '/' << flags;
@@ -92,7 +126,7 @@ std::int32_t registerForChannel(const char* name, std::uint32_t index, std::uint
     return 0;
 }
 
-std::int32_t unregisterFromChannel(const char*, std::uint32_t, std::uint32_t) {
+std::int32_t GAME_CALL unregisterFromChannel(const char*, std::uint32_t, std::uint32_t) {
     return 0;
 }
 
@@ -104,23 +138,26 @@ std::string join(const std::vector<std::string>& items) {
     return text;
 }
 
-bool callEvent(std::uint32_t event, const void* info) {
+// "ok" with the call's stack note, or "none" when nothing is registered for the event.
+std::string callEvent(std::uint32_t event, const void* info) {
     const auto found = events.find(event);
     if (found == events.end()) {
-        return false;
+        return "none";
     }
-    reinterpret_cast<EventCallback>(found->second.callback)(event, info, found->second.context);
-    return true;
+    std::string note;
+    hostabi::callStdcall<void>(found->second.callback, note, event, info, found->second.context);
+    return "ok" + note;
 }
 
-bool callChannel(const std::string& name, const std::vector<std::uint8_t>& value) {
+std::string callChannel(const std::string& name, const std::vector<std::uint8_t>& value) {
     const auto found = channels.find(name);
     if (found == channels.end()) {
-        return false;
+        return "none";
     }
-    reinterpret_cast<ChannelCallback>(found->second.callback)(found->first.c_str(), 0xFFFFFFFFu, value.data(),
-                                                              found->second.context);
-    return true;
+    std::string note;
+    hostabi::callStdcall<void>(found->second.callback, note, found->first.c_str(), 0xFFFFFFFFu,
+                               static_cast<const void*>(value.data()), found->second.context);
+    return "ok" + note;
 }
 
 // A 48-byte value: type at 0, data from 8.
@@ -160,11 +197,11 @@ void putValue(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t ty
 
 int main() {
     testsupport::HostProgram host;
-    if (!host.load("MorvaEurotruckPlugin64.dll")) {
+    if (!host.load(pluginLibrary)) {
         return 2;
     }
-    auto init = reinterpret_cast<InitFunction>(host.entry("scs_telemetry_init"));
-    auto shutdown = reinterpret_cast<ShutdownFunction>(host.entry("scs_telemetry_shutdown"));
+    void* const init = host.entry("scs_telemetry_init");
+    void* const shutdown = host.entry("scs_telemetry_shutdown");
     if (init == nullptr || shutdown == nullptr) {
         std::cout << "error: missing entry point" << std::endl;
         return 3;
@@ -185,25 +222,27 @@ int main() {
         } else if (command == "init") {
             std::string version, gameVersion;
             words >> version >> gameId >> gameVersion;
-            // The 64-bit initialisation parameters: name 0, id 8, version 16, log 24,
-            // register and unregister for events 32 and 40, for channels 48 and 56.
-            std::vector<std::uint8_t> parameters(64, 0);
-            put(parameters, 0, gameName.c_str());
-            put(parameters, 8, gameId.c_str());
-            put(parameters, 16, static_cast<std::uint32_t>(std::strtoul(gameVersion.c_str(), nullptr, 16)));
-            put(parameters, 24, &gameLogFunction);
-            put(parameters, 32, &registerForEvent);
-            put(parameters, 40, &unregisterFromEvent);
-            put(parameters, 48, &registerForChannel);
-            put(parameters, 56, &unregisterFromChannel);
-            const std::int32_t result =
-                init(static_cast<std::uint32_t>(std::strtoul(version.c_str(), nullptr, 16)), parameters.data());
-            reply << "init " << result;
+            std::vector<std::uint8_t> parameters(layout.initSize, 0);
+            put(parameters, layout.gameName, gameName.c_str());
+            put(parameters, layout.gameId, gameId.c_str());
+            put(parameters, layout.gameVersion,
+                static_cast<std::uint32_t>(std::strtoul(gameVersion.c_str(), nullptr, 16)));
+            put(parameters, layout.log, &gameLogFunction);
+            put(parameters, layout.registerForEvent, &registerForEvent);
+            put(parameters, layout.unregisterFromEvent, &unregisterFromEvent);
+            put(parameters, layout.registerForChannel, &registerForChannel);
+            put(parameters, layout.unregisterFromChannel, &unregisterFromChannel);
+            std::string note;
+            const auto result = hostabi::callStdcall<std::int32_t>(
+                init, note, static_cast<std::uint32_t>(std::strtoul(version.c_str(), nullptr, 16)),
+                static_cast<const void*>(parameters.data()));
+            reply << "init " << result << note;
         } else if (command == "shutdown") {
-            shutdown();
+            std::string note;
+            hostabi::callStdcall<void>(shutdown, note);
             events.clear();
             channels.clear();
-            reply << "ok";
+            reply << "ok" << note;
         } else if (command == "events") {
             reply << "events " << join(eventLog);
         } else if (command == "channels") {
@@ -223,10 +262,10 @@ int main() {
             put(info, 8, std::uint64_t{111});
             put(info, 16, std::uint64_t{222});
             put(info, 24, static_cast<std::uint64_t>(std::strtoull(time.c_str(), nullptr, 10)));
-            reply << (callEvent(1, info.data()) ? "ok" : "none");
+            reply << callEvent(1, info.data());
         } else if (command == "end" || command == "paused" || command == "started") {
             const std::uint32_t event = command == "end" ? 2 : command == "paused" ? 3 : 4;
-            reply << (callEvent(event, nullptr) ? "ok" : "none");
+            reply << callEvent(event, nullptr);
         } else if (command == "vector" || command == "placement" || command == "float") {
             std::string name;
             words >> name;
@@ -256,7 +295,7 @@ int main() {
                 bytes = value(5);
                 put(bytes, 8, v[0]);
             }
-            reply << (callChannel(name, bytes) ? "ok" : "none");
+            reply << callChannel(name, bytes);
         } else if (command == "config") {
             std::string id, attribute;
             words >> id;
@@ -267,9 +306,9 @@ int main() {
             }
             names.reserve(specs.size());
             strings.reserve(specs.size());
-            // Named values of 64 bytes: name 0, index 8, value 16 (its type at 16, data at
-            // 24); a null name ends the list.
-            std::vector<std::uint8_t> attributes((specs.size() + 1) * 64, 0xCD);
+            // A null name ends the list.
+            const std::size_t size = layout.namedValueSize;
+            std::vector<std::uint8_t> attributes((specs.size() + 1) * size, 0xCD);
             for (std::size_t i = 0; i < specs.size(); ++i) {
                 std::istringstream parts(specs[i]);
                 std::string name, index, type, text;
@@ -278,16 +317,17 @@ int main() {
                 std::getline(parts, type, '/');
                 std::getline(parts, text);
                 names.push_back(name);
-                put(attributes, i * 64, names.back().c_str());
-                put(attributes, i * 64 + 8, static_cast<std::uint32_t>(std::strtoul(index.c_str(), nullptr, 10)));
-                putValue(attributes, i * 64 + 16, static_cast<std::uint32_t>(std::strtoul(type.c_str(), nullptr, 10)),
-                         text, strings);
+                put(attributes, i * size + layout.name, names.back().c_str());
+                put(attributes, i * size + layout.index,
+                    static_cast<std::uint32_t>(std::strtoul(index.c_str(), nullptr, 10)));
+                putValue(attributes, i * size + layout.value,
+                         static_cast<std::uint32_t>(std::strtoul(type.c_str(), nullptr, 10)), text, strings);
             }
-            put(attributes, specs.size() * 64, static_cast<const char*>(nullptr));
-            std::vector<std::uint8_t> configuration(16, 0);
-            put(configuration, 0, id.c_str());
-            put(configuration, 8, attributes.data());
-            reply << (callEvent(5, configuration.data()) ? "ok" : "none");
+            put(attributes, specs.size() * size + layout.name, static_cast<const char*>(nullptr));
+            std::vector<std::uint8_t> configuration(layout.configurationSize, 0);
+            put(configuration, layout.id, id.c_str());
+            put(configuration, layout.attributes, attributes.data());
+            reply << callEvent(5, configuration.data());
         } else {
             reply << "unknown " << command;
         }

@@ -15,11 +15,16 @@ namespace scstest {
 
 using namespace recordtest::eurotruck;
 
-// The fake game with the 64-bit plug-in.
+#if defined(_WIN64)
+inline constexpr const char* pluginLibrary = "MorvaEurotruckPlugin64.dll";
+#else
+inline constexpr const char* pluginLibrary = "MorvaEurotruckPlugin32.dll";
+#endif
+
+// The fake game with the plug-in of this build's width.
 class ScsHost : public testsupport::FakeHostProcess {
 public:
-    explicit ScsHost(const std::string& folder)
-        : FakeHostProcess(folder, {"ScsTestHost.exe", "MorvaEurotruckPlugin64.dll"}) {}
+    explicit ScsHost(const std::string& folder) : FakeHostProcess(folder, {"ScsTestHost.exe", pluginLibrary}) {}
     // Initialises as Euro Truck Simulator 2 of version 1.5 would.
     std::string init(const std::string& game = "eut2", const std::string& version = "10005") {
         return command("init 10000 " + game + " " + version);

@@ -8,13 +8,18 @@
 
 namespace hostabi {
 
-#if defined(__i386__)
-
 enum class Convention {
     Cdecl,     // the caller removes the arguments
     Stdcall,   // the callee removes them
     Thiscall,  // the callee removes them; the object in ecx
 };
+
+// The bytes a 32-bit callee of this convention must pop for count argument words.
+constexpr int expectedPop(Convention convention, std::size_t count) {
+    return convention == Convention::Cdecl ? 0 : static_cast<int>(4 * count);
+}
+
+#if defined(__i386__)
 
 struct StackCallResult {
     std::uint32_t eax = 0;
@@ -30,11 +35,6 @@ struct StackCallResult {
 // number instead of a crash.
 StackCallResult callOnStack(void* entry, void* object, const std::uint32_t* words, std::size_t count);
 
-// The bytes a callee of this convention must pop for count argument words.
-constexpr int expectedPop(Convention convention, std::size_t count) {
-    return convention == Convention::Cdecl ? 0 : static_cast<int>(4 * count);
-}
-
 template <typename T>
 std::uint32_t wordOf(T value) {
     static_assert(sizeof(T) == 4, "one stack word per argument");
@@ -45,16 +45,19 @@ std::uint32_t wordOf(T value) {
 
 #endif
 
-// Calls an exported C function as its host does (cdecl, the caller pops). On 32-bit the stack
-// is measured around the call, and a callee that pops anything appends " popped N of 0" to
-// note; on 64-bit the call goes through the function's type.
+// Calls a plain function as its host does, by the host's convention. On 32-bit the stack is
+// measured around the call, and a callee that pops other than the convention says appends
+// " popped N of M" to note; on 64-bit, with one convention, the call goes through the
+// function's type.
 template <typename Result, typename... Parameters>
-Result callCdecl(void* entry, [[maybe_unused]] std::string& note, Parameters... parameters) {
+Result callChecked([[maybe_unused]] Convention convention, void* entry, [[maybe_unused]] std::string& note,
+                   Parameters... parameters) {
 #if defined(__i386__)
     const std::uint32_t words[] = {wordOf(parameters)..., 0};
     const StackCallResult r = callOnStack(entry, nullptr, words, sizeof...(Parameters));
-    if (r.poppedBytes != expectedPop(Convention::Cdecl, sizeof...(Parameters))) {
-        note += " popped " + std::to_string(r.poppedBytes) + " of 0";
+    const int expected = expectedPop(convention, sizeof...(Parameters));
+    if (r.poppedBytes != expected) {
+        note += " popped " + std::to_string(r.poppedBytes) + " of " + std::to_string(expected);
     }
     if constexpr (!std::is_void_v<Result>) {
         static_assert(sizeof(Result) == 4, "a 32-bit result");
@@ -65,6 +68,18 @@ Result callCdecl(void* entry, [[maybe_unused]] std::string& note, Parameters... 
 #else
     return reinterpret_cast<Result (*)(Parameters...)>(entry)(parameters...);
 #endif
+}
+
+// A cdecl function: the caller pops.
+template <typename Result, typename... Parameters>
+Result callCdecl(void* entry, std::string& note, Parameters... parameters) {
+    return callChecked<Result>(Convention::Cdecl, entry, note, parameters...);
+}
+
+// A stdcall function: the callee pops.
+template <typename Result, typename... Parameters>
+Result callStdcall(void* entry, std::string& note, Parameters... parameters) {
+    return callChecked<Result>(Convention::Stdcall, entry, note, parameters...);
 }
 
 }  // namespace hostabi

@@ -1,4 +1,4 @@
-#include "tests/plugins/rfactorfamily/StackCall.h"
+#include "tests/plugins/pluginhost/StackCall.h"
 
 #if defined(__i386__)
 
