@@ -58,6 +58,19 @@ __attribute__((noinline)) bool StackWalker::showCallstack(void* thread, const _C
         c = *context;
     } else {
         RtlCaptureContext(&c);
+#ifndef _WIN64
+        // On i386 RtlCaptureContext gives the state at the return to its caller's caller,
+        // which would leave this frame, and so one frame of every skip count, out of the
+        // walk. The walk starts here, as on x64.
+        DWORD here = 0;
+        DWORD framePointer = 0;
+        DWORD stackPointer = 0;
+        __asm__ volatile("call 1f\n1:\tpopl %0\n\tmovl %%ebp, %1\n\tmovl %%esp, %2"
+                         : "=r"(here), "=r"(framePointer), "=r"(stackPointer));
+        c.Eip = here;
+        c.Ebp = framePointer;
+        c.Esp = stackPointer;
+#endif
     }
     STACKFRAME64 frame{};
 #ifdef _WIN64

@@ -31,16 +31,17 @@ struct Client {
 };
 Client client;
 
-// The control block, mapped once found, so that a test that makes a new block gets the same
-// one back; null while no test has set one up.
+// The control block, mapped once found; null while no test has set one up. The mapping's
+// handle is kept with the view, so that its name lives on and the next test of this process
+// makes no block of its own but opens this one again: wine drops the name of a mapping
+// that only a view still holds.
 Control* controlView(HANDLE& mutex) {
     static HANDLE foundMutex = nullptr;
     static Control* view = nullptr;
     if (view == nullptr) {
         core::memory::KernelHandle openedMutex(
             OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, fakesimconnect::mutexName));
-        const core::memory::KernelHandle mapping(
-            OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, fakesimconnect::mappingName));
+        core::memory::KernelHandle mapping(OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, fakesimconnect::mappingName));
         core::memory::MappedView mapped(
             mapping ? MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Control)) : nullptr);
         if (!openedMutex || !mapped) {
@@ -48,6 +49,7 @@ Control* controlView(HANDLE& mutex) {
         }
         // Kept for the life of the process: the library is never unloaded.
         foundMutex = openedMutex.release();
+        mapping.release();
         view = static_cast<Control*>(mapped.release());
     }
     mutex = foundMutex;
