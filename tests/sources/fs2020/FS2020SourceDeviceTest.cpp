@@ -71,6 +71,9 @@ protected:
     }
 
     fs::path bridgeFolder() const { return fs::path(folder.path()); }
+    bool bridgeTookEveryMessage() {
+        return testsupport::waitUntil([this] { return fake.queued() == 0; }, 5000);
+    }
     std::string bridgeLog() const { return testsupport::readWholeFile(folder.file("MorvaFS2020Bridge64.log")); }
     bool hasLine(const std::wstring& line) const {
         return std::find(sink.lines.begin(), sink.lines.end(), line) != sink.lines.end();
@@ -101,6 +104,9 @@ TEST_F(FS2020Source, StartsTheBridgeAndFliesFromItsTelemetry) {
     EXPECT_FALSE(out.valid);
     fake.setAircraft(simconnecttest::aircraft(0.5f));
     fake.sendStates(1);
+    // The bridge takes the simulator's messages before it waits for a request: one that was
+    // already waiting takes them after its read times out.
+    ASSERT_TRUE(bridgeTookEveryMessage());
     ASSERT_TRUE(source->getOutput(out));
     ASSERT_TRUE(out.valid);
     EXPECT_NEAR(out.trajectory.x, -std::sin(0.5f), 1e-5f);
@@ -113,9 +119,11 @@ TEST_F(FS2020Source, StartsTheBridgeAndFliesFromItsTelemetry) {
 
     // Paused: invalid; then the simulator quits: lost.
     fake.queue(simconnecttest::eventMessage(2));
+    ASSERT_TRUE(bridgeTookEveryMessage());
     ASSERT_TRUE(source->getOutput(out));
     EXPECT_FALSE(out.valid);
     fake.queue(simconnecttest::quitMessage());
+    ASSERT_TRUE(bridgeTookEveryMessage());
     EXPECT_FALSE(source->getOutput(out));
     EXPECT_EQ(sink.lines.back(), L"Flight Simulator 2020 Simulation lost. Waiting for simulation to (re)start.");
 

@@ -12,6 +12,7 @@
 #include "sources/rfactor/rFactorSourceDevice.h"
 #include "tests/plugins/pluginhost/FakeHostProcess.h"
 #include "tests/plugins/pluginhost/PublishedRecord.h"
+#include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/sources/udp/RecordingSourceLogger.h"
 #include "tests/support/CapturingLogger.h"
 #include "tests/support/TempFolder.h"
@@ -21,8 +22,8 @@ using testsupport::FakeHostProcess;
 
 namespace {
 
-const std::vector<std::string> rFactor2 = {"RFactor2TestHost.exe", "MorvaRFactor2Plugin64.dll"};
-const std::vector<std::string> kartRacingPro = {"KartRacingProTestHost.exe", "MorvaKartRacingProPlugin64Test.dll"};
+const std::vector<std::string> rFactor2 = {"RFactor2TestHost.exe", hostabi::rFactor2Library};
+const std::vector<std::string> kartRacingPro = {"KartRacingProTestHost.exe", hostabi::kartRacingProLibrary};
 
 std::string lateral(double acceleration) {
     return "telemetry 0.01 100 2 50 0 0 30 " + std::to_string(acceleration) + " -9.81 0 1 0 0 0 1 0 0 0 1 0 0 0";
