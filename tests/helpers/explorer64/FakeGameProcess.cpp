@@ -68,11 +68,14 @@ FakeGameProcess::FakeGameProcess(FakeGameWidth width)
             while (lines >> key >> value) {
                 layout[key] = value;
             }
-            return;
+            // A file just moved into place can fail to open for a moment: read it again.
+            if (!layout.empty()) {
+                return;
+            }
         }
         Sleep(20);  // poll until the layout is written
     }
-    why = process->isRunning() ? "FakeGame.exe wrote no layout in 10 s"
+    why = process->isRunning() ? "FakeGame.exe wrote no readable layout in 10 s"
                                : "FakeGame.exe ended with code " + std::to_string(process->wait(0));
 }
 
