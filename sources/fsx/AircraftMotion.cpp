@@ -6,7 +6,6 @@
 
 #include "core/log/Log.h"
 #include "core/matrix/Matrix4.h"
-#include "sources/udp/MotionMaths.h"
 
 namespace Source::FSX {
 

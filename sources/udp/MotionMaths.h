@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cmath>
-
 #include "core/matrix/GPVector3.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/interface/SourceOutput.h"
@@ -29,10 +27,6 @@ inline core::matrix::Matrix4 rotationZXY(float z, float x, float y) {
     rx.setRotationX(x);
     ry.setRotationY(y);
     return rz * rx * ry;
-}
-
-inline bool isFiniteVector(const core::matrix::GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 inline bool hasFiniteVectors(const SourceOutput& output) {
