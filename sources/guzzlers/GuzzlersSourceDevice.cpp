@@ -14,12 +14,16 @@ namespace {
 constexpr std::uint32_t requiredVersionMS = 0x00010008;
 constexpr std::uint32_t requiredVersionLS = 0;
 
+const wchar_t* displayName() {
+    return sourceDisplayNames[static_cast<int>(SourceId::Guzzlers)];
+}
+
 }  // namespace
 
 GuzzlersSourceDevice::GuzzlersSourceDevice(SourceDeviceLogger* logger)
     : SourceDevice(logger),
       motion(getHandlingLever(SourceId::Guzzlers)),
-      otherHelpers(logger, sourceDisplayNames[static_cast<int>(SourceId::Guzzlers)], L"MorvaExplorer64") {}
+      otherHelpers(logger, displayName(), L"MorvaExplorer64") {}
 
 GuzzlersSourceDevice::~GuzzlersSourceDevice() {
     if (discovery.isFound()) {
@@ -35,12 +39,7 @@ bool GuzzlersSourceDevice::init(const Profile::SourceProfile_1&) {
 
 bool GuzzlersSourceDevice::connect() {
     motion.reset();
-    if (discovery.isFound() && PE::HasTargetExited()) {
-        // A game that ended while it settled is lost like one that ends later.
-        writeLine(L" lost. Waiting for simulation to (re)start");
-        PE::DisconnectProcess();
-        discovery.forget();
-    }
+    ProcessMemory::releaseEndedTarget(discovery, logger, displayName());
     if (!discovery.isFound()) {
         PE::ProcessInfo info;
         if (!PE::ConnectProcess(L"GasGuzzlers.exe", info)) {
@@ -80,7 +79,7 @@ bool GuzzlersSourceDevice::getOutput(SourceOutput& output) {
     // about 36 hours of uptime.
     const double time = discovery.now();
     if (!read) {
-        writeLine(L" lost. Waiting for simulation to (re)start");
+        ProcessMemory::writeSourceLost(logger, displayName());
         return false;
     }
     motion.update(blocks, time, output);
@@ -88,7 +87,7 @@ bool GuzzlersSourceDevice::getOutput(SourceOutput& output) {
 }
 
 void GuzzlersSourceDevice::writeLine(const wchar_t* text) {
-    ProcessMemory::writeSourceLine(logger, sourceDisplayNames[static_cast<int>(SourceId::Guzzlers)], text);
+    ProcessMemory::writeSourceLine(logger, displayName(), text);
 }
 
 }  // namespace Source::Guzzlers

@@ -17,11 +17,14 @@ namespace {
 constexpr std::uint32_t requiredVersionMS = 0x00010008;
 constexpr std::uint32_t requiredVersionLS = 2;
 
+const wchar_t* displayName() {
+    return sourceDisplayNames[static_cast<int>(SourceId::NoLimits)];
+}
+
 }  // namespace
 
 NoLimitsSourceDevice::NoLimitsSourceDevice(SourceDeviceLogger* logger)
-    : SourceDevice(logger),
-      otherHelpers(logger, sourceDisplayNames[static_cast<int>(SourceId::NoLimits)], L"MorvaExplorer64") {}
+    : SourceDevice(logger), otherHelpers(logger, displayName(), L"MorvaExplorer64") {}
 
 NoLimitsSourceDevice::~NoLimitsSourceDevice() {
     if (discovery.isFound()) {
@@ -46,12 +49,7 @@ bool NoLimitsSourceDevice::connect() {
     if (connection.isConnecting()) {
         return connectionOpened(connection.poll());
     }
-    if (discovery.isFound() && PE::HasTargetExited()) {
-        // A game that ended while it settled is lost like one that ends later.
-        writeLine(L" lost. Waiting for simulation to (re)start");
-        PE::DisconnectProcess();
-        discovery.forget();
-    }
+    ProcessMemory::releaseEndedTarget(discovery, logger, displayName());
     if (!discovery.isFound()) {
         PE::ProcessInfo info;
         if (!PE::ConnectProcess(NoLimits1Blocks::executableName, info)) {
@@ -81,7 +79,7 @@ bool NoLimitsSourceDevice::connect() {
 }
 
 bool NoLimitsSourceDevice::connectionOpened(NoLimitsTelemetryConnection::OpenResult result) {
-    const wchar_t* name = sourceDisplayNames[static_cast<int>(SourceId::NoLimits)];
+    const wchar_t* name = displayName();
     switch (result) {
         case NoLimitsTelemetryConnection::OpenResult::Connected:
             writeLine(L" Socket initialized. Waiting for data.");
@@ -149,7 +147,7 @@ bool NoLimitsSourceDevice::getOutput(SourceOutput& output) {
     NoLimitsSample sample;
     bool newData = false;
     if (!readSample(sample, newData)) {
-        writeLine(L" lost. Waiting for simulation to (re)start");
+        ProcessMemory::writeSourceLost(logger, displayName());
         return false;
     }
     if (!newData) {
@@ -161,7 +159,7 @@ bool NoLimitsSourceDevice::getOutput(SourceOutput& output) {
 }
 
 void NoLimitsSourceDevice::writeLine(const wchar_t* text) {
-    ProcessMemory::writeSourceLine(logger, sourceDisplayNames[static_cast<int>(SourceId::NoLimits)], text);
+    ProcessMemory::writeSourceLine(logger, displayName(), text);
 }
 
 }  // namespace Source::NoLimits

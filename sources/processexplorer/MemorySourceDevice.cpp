@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "sources/processexplorer/ProcessExplorer.h"
 #include "sources/processexplorer/ProcessMemory.h"
 
 namespace Source::ProcessMemory {
@@ -9,6 +10,18 @@ namespace Source::ProcessMemory {
 void writeSourceLine(SourceDeviceLogger* logger, const wchar_t* displayName, const wchar_t* text) {
     logger->getSourceLogStream() << displayName << text;
     logger->endSourceLogLine();
+}
+
+void writeSourceLost(SourceDeviceLogger* logger, const wchar_t* displayName) {
+    writeSourceLine(logger, displayName, L" lost. Waiting for simulation to (re)start");
+}
+
+void releaseEndedTarget(GameDiscovery& discovery, SourceDeviceLogger* logger, const wchar_t* displayName) {
+    if (discovery.isFound() && ProcessExplorer::HasTargetExited()) {
+        writeSourceLost(logger, displayName);
+        ProcessExplorer::DisconnectProcess();
+        discovery.forget();
+    }
 }
 
 MemorySourceDevice::MemorySourceDevice(SourceDeviceLogger* logger, const wchar_t* name)
@@ -68,7 +81,7 @@ void MemorySourceDevice::writeLine(const wchar_t* text) {
 }
 
 void MemorySourceDevice::writeLost() {
-    writeLine(L" lost. Waiting for simulation to (re)start");
+    writeSourceLost(logger, displayName);
 }
 
 bool MemorySourceDevice::gameEnded() const {

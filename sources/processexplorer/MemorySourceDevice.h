@@ -13,6 +13,13 @@ namespace Source::ProcessMemory {
 
 // A line for the user: a source's display name, then text.
 void writeSourceLine(SourceDeviceLogger* logger, const wchar_t* displayName, const wchar_t* text);
+// The display name, then " lost. Waiting for simulation to (re)start".
+void writeSourceLost(SourceDeviceLogger* logger, const wchar_t* displayName);
+
+// For the sources that find their game through the process-explorer access: a game found
+// whose process has ended since (while it settled) is lost like one that ends later. Its
+// lost line, then the target and the discovery released, so that the lookup begins again.
+void releaseEndedTarget(GameDiscovery& discovery, SourceDeviceLogger* logger, const wchar_t* displayName);
 
 // The part shared by the sources that read a 32-bit game's memory directly: the game's
 // process, opened for reading when the game is found; the rule that a game found for the
@@ -55,7 +62,7 @@ protected:
     bool gameEnded() const;
     // A line for the user: the display name and text.
     void writeLine(const wchar_t* text);
-    // " lost. Waiting for simulation to (re)start".
+    // The lost line, as writeSourceLost writes it.
     void writeLost();
     // What getOutput gives when the game's data cannot be read: no new data while the
     // source has taken no state yet (a game in its menus), a lost game after that or once
