@@ -19,6 +19,15 @@ constexpr int expectedPop(Convention convention, std::size_t count) {
     return convention == Convention::Cdecl ? 0 : static_cast<int>(4 * count);
 }
 
+// For a fake host's reply: "" when a callee popped the bytes expected, else
+// " popped N of M".
+inline std::string popNote(int popped, int expected) {
+    if (popped == expected) {
+        return "";
+    }
+    return " popped " + std::to_string(popped) + " of " + std::to_string(expected);
+}
+
 #if defined(__i386__)
 
 struct StackCallResult {
@@ -55,10 +64,7 @@ Result callChecked([[maybe_unused]] Convention convention, void* entry, [[maybe_
 #if defined(__i386__)
     const std::uint32_t words[] = {wordOf(parameters)..., 0};
     const StackCallResult r = callOnStack(entry, nullptr, words, sizeof...(Parameters));
-    const int expected = expectedPop(convention, sizeof...(Parameters));
-    if (r.poppedBytes != expected) {
-        note += " popped " + std::to_string(r.poppedBytes) + " of " + std::to_string(expected);
-    }
+    note += popNote(r.poppedBytes, expectedPop(convention, sizeof...(Parameters)));
     if constexpr (!std::is_void_v<Result>) {
         static_assert(sizeof(Result) == 4, "a 32-bit result");
         Result value;

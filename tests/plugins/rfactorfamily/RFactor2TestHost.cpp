@@ -1,7 +1,8 @@
 // A stand-in for rFactor 2: loads the rFactor 2 plug-in of its own width beside it and
 // drives it as the host does, through the three identity exports, CreatePluginObject, the
-// vtable behind the returned pointer and DestroyPluginObject. One command a line on
-// standard input:
+// vtable behind the returned pointer and DestroyPluginObject, the exports called cdecl. On
+// 32-bit a reply ends in " popped N of M" when a call left the stack unbalanced. One
+// command a line on standard input:
 //
 //   identity             name|type|version
 //   create               creates the object and writes the host's marker into it
@@ -19,15 +20,11 @@
 #include <vector>
 
 #include "tests/plugins/pluginhost/HostProgram.h"
+#include "tests/plugins/pluginhost/StackCall.h"
 #include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/plugins/rfactorfamily/SlotCaller.h"
 
 namespace {
-
-using NameFunction = const char* (*)();
-using NumberFunction = int (*)();
-using CreateFunction = void* (*)();
-using DestroyFunction = void (*)(void*);
 
 constexpr std::uintptr_t marker = 0x1234ABCD;
 
@@ -41,27 +38,30 @@ int main() {
     if (!host.load(hostabi::rFactor2Library)) {
         return 2;
     }
-    auto name = reinterpret_cast<NameFunction>(host.entry("GetPluginName"));
-    auto type = reinterpret_cast<NumberFunction>(host.entry("GetPluginType"));
-    auto version = reinterpret_cast<NumberFunction>(host.entry("GetPluginVersion"));
-    auto create = reinterpret_cast<CreateFunction>(host.entry("CreatePluginObject"));
-    auto destroy = reinterpret_cast<DestroyFunction>(host.entry("DestroyPluginObject"));
+    void* const name = host.entry("GetPluginName");
+    void* const type = host.entry("GetPluginType");
+    void* const version = host.entry("GetPluginVersion");
+    void* const create = host.entry("CreatePluginObject");
+    void* const destroy = host.entry("DestroyPluginObject");
     if (!name || !type || !version || !create || !destroy) {
         return 3;
     }
     void* base = nullptr;
     // The interface's vtable pointer sits one pointer before the plug-in-object part.
     auto object = [&] { return static_cast<unsigned char*>(base) - sizeof(void*); };
+    std::string note;
     return host.run([&](const std::string& command, std::istringstream& words, std::ostream& reply) {
+        note.clear();
         hostabi::SlotCall call;
         call.pointer = zeroed;
         call.secondPointer = zeroed + 4096;
         if (command == "identity") {
-            reply << name() << '|' << type() << '|' << version();
+            reply << hostabi::callCdecl<const char*>(name, note) << '|' << hostabi::callCdecl<int>(type, note) << '|'
+                  << hostabi::callCdecl<int>(version, note) << note;
         } else if (command == "create") {
-            base = create();
+            base = hostabi::callCdecl<void*>(create, note);
             std::memcpy(base, &marker, sizeof marker);
-            reply << (base != nullptr ? "created" : "null");
+            reply << (base != nullptr ? "created" : "null") << note;
         } else if (command == "marker") {
             std::uintptr_t held = 0;
             std::memcpy(&held, base, sizeof held);
@@ -89,9 +89,9 @@ int main() {
             call.pointer = text.data();
             reply << hostabi::checked(hostabi::internalsPluginV06[22], hostabi::callSlot(object(), hostabi::internalsPluginV06[22], call));
         } else if (command == "destroy") {
-            destroy(base);
+            hostabi::callCdecl<void>(destroy, note, base);
             base = nullptr;
-            reply << "destroyed";
+            reply << "destroyed" << note;
         } else {
             reply << "unknown " << command;
         }

@@ -1,10 +1,12 @@
 // A stand-in for rFactor: loads the rFactor plug-in beside it (on 64-bit its test build) and
-// drives it as the host does, through its exports, the description object of
-// GetPluginObjectInfo(0) and the vtable of the object that the description creates. One
-// command a line on standard input:
+// drives it as the host does, through its exports (cdecl), the description object of
+// GetPluginObjectInfo(0) and the vtable of the object that the description creates. On
+// 32-bit a reply ends in " popped N of M" when a call left the stack unbalanced. One command
+// a line on standard input:
 //
 //   identity             name|version|object count|whether index 1 has a description
-//   info N               calls slot N of the description (strings and numbers)
+//   info N               calls slot N of the description (strings and numbers), which the
+//                        first command that needs it fetches
 //   create               the description's Create
 //   slot N [INT]         calls slot N of the object by the slot table, zeroed structures:
 //                        its result, and on a 32-bit stack left unbalanced what it popped
@@ -19,14 +21,11 @@
 #include <vector>
 
 #include "tests/plugins/pluginhost/HostProgram.h"
+#include "tests/plugins/pluginhost/StackCall.h"
 #include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/plugins/rfactorfamily/SlotCaller.h"
 
 namespace {
-
-using NameFunction = const char* (*)();
-using NumberFunction = unsigned int (*)();
-using InfoFunction = void* (*)(unsigned int);
 
 alignas(16) unsigned char zeroed[8192];
 
@@ -37,36 +36,48 @@ int main() {
     if (!host.load(hostabi::rFactorLibrary)) {
         return 2;
     }
-    auto name = reinterpret_cast<NameFunction>(host.entry("GetPluginName"));
-    auto version = reinterpret_cast<NumberFunction>(host.entry("GetPluginVersion"));
-    auto count = reinterpret_cast<NumberFunction>(host.entry("GetPluginObjectCount"));
-    auto infoOf = reinterpret_cast<InfoFunction>(host.entry("GetPluginObjectInfo"));
+    void* const name = host.entry("GetPluginName");
+    void* const version = host.entry("GetPluginVersion");
+    void* const count = host.entry("GetPluginObjectCount");
+    void* const infoOf = host.entry("GetPluginObjectInfo");
     if (!name || !version || !count || !infoOf) {
         return 3;
     }
-    void* info = infoOf(0);
+    void* info = nullptr;
     void* object = nullptr;
+    std::string note;
+    const auto description = [&] {
+        if (info == nullptr) {
+            info = hostabi::callCdecl<void*>(infoOf, note, 0u);
+        }
+        return info;
+    };
     return host.run([&](const std::string& command, std::istringstream& words, std::ostream& reply) {
+        note.clear();
         hostabi::SlotCall call;
         call.pointer = zeroed;
         call.secondPointer = zeroed + 4096;
         if (command == "identity") {
-            reply << name() << '|' << version() << '|' << count() << '|' << (infoOf(1) == nullptr ? "none" : "some");
+            reply << hostabi::callCdecl<const char*>(name, note) << '|'
+                  << hostabi::callCdecl<unsigned int>(version, note) << '|'
+                  << hostabi::callCdecl<unsigned int>(count, note) << '|'
+                  << (hostabi::callCdecl<void*>(infoOf, note, 1u) == nullptr ? "none" : "some") << note;
         } else if (command == "info") {
             int index = -1;
             words >> index;
             const hostabi::Slot& slot = hostabi::pluginObjectInfo[index];
-            const hostabi::SlotResult result = hostabi::callSlot(info, slot, call);
+            const hostabi::SlotResult result = hostabi::callSlot(description(), slot, call);
             if (slot.returns == hostabi::Returns::Pointer && index != 0 && index != 7) {
                 reply << reinterpret_cast<const char*>(static_cast<std::uintptr_t>(result.value));
             } else {
                 reply << result.value;
             }
-            reply << hostabi::stackNote(slot, result);
+            reply << note << hostabi::stackNote(slot, result);
         } else if (command == "create") {
-            const hostabi::SlotResult result = hostabi::callSlot(info, hostabi::pluginObjectInfo[7], call);
+            const hostabi::SlotResult result = hostabi::callSlot(description(), hostabi::pluginObjectInfo[7], call);
             object = reinterpret_cast<void*>(static_cast<std::uintptr_t>(result.value));
-            reply << (object != nullptr ? "created" : "null") << hostabi::stackNote(hostabi::pluginObjectInfo[7], result);
+            reply << (object != nullptr ? "created" : "null") << note
+                  << hostabi::stackNote(hostabi::pluginObjectInfo[7], result);
         } else if (command == "slot") {
             int index = -1;
             words >> index >> call.integer;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "tests/plugins/pluginhost/StackCall.h"
+
 #if defined(__i386__)
 #include <vector>
-
-#include "tests/plugins/pluginhost/StackCall.h"
 #endif
 
 namespace hostabi {
@@ -149,10 +149,7 @@ SlotResult callSlot(void* object, const Slot& slot, const SlotCall& call) {
 }
 
 std::string stackNote(const Slot& slot, const SlotResult& result) {
-    if (result.poppedBytes == slot.poppedBytes) {
-        return "";
-    }
-    return " popped " + std::to_string(result.poppedBytes) + " of " + std::to_string(slot.poppedBytes);
+    return popNote(result.poppedBytes, slot.poppedBytes);
 }
 
 std::string describe(const Slot& slot, const SlotResult& result) {
