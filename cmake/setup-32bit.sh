@@ -43,13 +43,14 @@ remove_tree() {
   local top before="" m
   local -a mounts
   top=$(realpath -- "$1")
-  while :; do
-    mapfile -t mounts < <(mounts_below "$top")
-    [ ${#mounts[@]} -gt 0 ] && [ "${mounts[*]}" != "$before" ] || break
+  mapfile -t mounts < <(mounts_below "$top")
+  # Until none is left, or a pass unmounts nothing more (a mount in use).
+  while [ ${#mounts[@]} -gt 0 ] && [ "${mounts[*]}" != "$before" ]; do
     before="${mounts[*]}"
     for m in "${mounts[@]}"; do
       umount -R -- "$m" 2>/dev/null || true
     done
+    mapfile -t mounts < <(mounts_below "$top")
   done
   if [ ${#mounts[@]} -gt 0 ]; then
     {

@@ -6,7 +6,8 @@
 # binfmt_misc entries and /dev/shm stay out of reach, whatever the script does.
 #   recovery: the set-up killed while the root is made, with what an older set-up killed
 #             the same way leaves mounted, is made good by the next run, and /dev/shm
-#             keeps its files; a mount that cannot be unmounted stops it, removing nothing.
+#             keeps its files; a mount that cannot be unmounted stops it, removing nothing;
+#             a failed qemu download leaves no temporary folder.
 #   binfmt:   which binfmt_misc entry is kept and which is registered, case by case.
 set -euo pipefail
 part=$1
@@ -35,7 +36,12 @@ fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
 }
-mounts_in_scratch() { findmnt -rn -o TARGET | grep -F -- "$SCRATCH" || true; }
+mounts_in_scratch() { findmnt -rn -o TARGET | grep -F -- "$SCRATCH" | tr '\n' ' ' || true; }
+expect_no_mounts() {
+  local left
+  left=$(mounts_in_scratch)
+  [ -z "$left" ] || fail "$1: $left"
+}
 # wait_until SECONDS COMMAND...: polls COMMAND until it succeeds or the deadline passes.
 wait_until() {
   local deadline=$((SECONDS + $1))
@@ -88,7 +94,7 @@ recovery() {
   { wait "$setup_pid"; } 2>/dev/null || true
   wait_until 10 gone "$fake_pid" || { echo "FAILED: the killed mmdebstrap is still there"; exit 1; }
   left=$(mounts_in_scratch)
-  [ -z "$left" ] || fail "the killed run left its mounts in the caller's namespace:" $left
+  [ -z "$left" ] || fail "the killed run left its mounts in the caller's namespace: $left"
 
   # What an older set-up, killed the same way, left mounted in the machine's namespace
   # (unless the killed run left that already), a mount on another and a stacked one among them.
@@ -109,8 +115,7 @@ recovery() {
     fail "the run after the killed one failed"
   fi
   [ -f /dev/shm/marker ] || fail "/dev/shm lost its files"
-  left=$(mounts_in_scratch)
-  [ -z "$left" ] || fail "mounts are left:" $left
+  expect_no_mounts "mounts are left"
 
   # A mount that cannot be unmounted stops the set-up before anything is removed.
   local busy=$SCRATCH/busy/root32 holder out
@@ -134,8 +139,14 @@ recovery() {
   FAKE_MMDEBSTRAP=complete run_setup "$busy" || fail "the run after the busy mount was freed failed"
   [ -f "$busy/.morva-ready" ] || fail "the root was not made once the busy mount was freed"
   [ -f /dev/shm/marker ] || fail "/dev/shm lost its files"
-  left=$(mounts_in_scratch)
-  [ -z "$left" ] || fail "mounts are left:" $left
+  expect_no_mounts "mounts are left"
+
+  # A failed qemu download leaves no temporary folder behind.
+  mkdir "$SCRATCH/tmp"
+  if TMPDIR=$SCRATCH/tmp run_setup "$SCRATCH/offline/root32" 2>/dev/null; then
+    fail "the set-up went on without qemu"
+  fi
+  [ -z "$(ls -A "$SCRATCH/tmp")" ] || fail "the failed download left" "$SCRATCH/tmp"/*
 }
 
 binfmt() {
