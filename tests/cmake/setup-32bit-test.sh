@@ -14,8 +14,8 @@ part=$1
 setup=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIPPED: the set-up needs root, and so do the mount namespace and mounts of this test"
+if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
+  echo "SKIPPED: the set-up needs root, and this test a mount namespace of its own"
   exit 77
 fi
 
