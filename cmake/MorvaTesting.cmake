@@ -19,6 +19,10 @@ if(WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-exec.sh)
 endif()
 
+# A 32-bit test program runs all its tests in one process under the emulation: its time-out is
+# this many times the time-out of one test.
+set(MORVA_EMULATED_PROGRAM_TIMEOUT_FACTOR 10)
+
 # morva_add_test(NAME name SOURCES ... [LIBS ...] [SERIAL] [EXCLUSIVE] [TIMEOUT seconds])
 # SERIAL: the tests use fixed kernel-object names or ports and must not run alongside
 # other SERIAL tests. EXCLUSIVE: the tests need the shared screen and cursor to themselves
@@ -33,7 +37,7 @@ function(morva_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set(props TIMEOUT ${T_TIMEOUT})
+  set(props)
   if(T_SERIAL)
     list(APPEND props RESOURCE_LOCK morva_named_objects)
   endif()
@@ -46,12 +50,11 @@ function(morva_add_test)
     set(report ${CMAKE_BINARY_DIR}/test-results/${T_NAME}.xml)
     string(REPLACE "/" "\\" report "Z:${report}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_output=xml:${report})
-    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 10")
-    list(REMOVE_AT props 0 1)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${MORVA_EMULATED_PROGRAM_TIMEOUT_FACTOR}")
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ${props})
   else()
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${props})
+                         PROPERTIES TIMEOUT ${T_TIMEOUT} ${props})
   endif()
 endfunction()
 

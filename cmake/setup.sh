@@ -6,7 +6,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
   wine64 fonts-wine xvfb imagemagick x11-apps
   librapidxml-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-  flatbuffers-compiler mmdebstrap
+  flatbuffers-compiler mmdebstrap iproute2 procps
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,14 +1,50 @@
-// Started by cmake/wine-session.sh before any test: holding a hidden window, it makes Wine
-// start the desktop process once, from the session, and keeps it alive until the session
-// ends. Otherwise the first test that opens a window starts the desktop process, which
-// keeps that test's stderr pipe open, and the test runner waits on the pipe until it times out.
+// Started by the wine session scripts before any test: holding a hidden window, it makes Wine
+// start the prefix's desktop process once, from the session, and keeps it alive until the
+// session ends. Otherwise the first test that opens a window starts the desktop process.
+// desktop_keeper.exe READY_FILE: once the desktop window of this prefix exists, the file is
+// written, so that the session waits for its own desktop and not for any desktop on the machine.
 #include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+bool desktopIsUp() {
+    DWORD desktopProcess = 0;
+    const HWND desktop = ::GetDesktopWindow();
+    return desktop != nullptr && ::GetWindowThreadProcessId(desktop, &desktopProcess) != 0 &&
+           desktopProcess != ::GetCurrentProcessId();
+}
+
+bool writeReadyFile(const wchar_t* path) {
+    const HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const std::string text = std::to_string(::GetCurrentProcessId()) + "\n";
+    DWORD written = 0;
+    const bool ok = ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                    written == text.size();
+    ::CloseHandle(file);
+    return ok;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     HWND window = ::CreateWindowExW(0, L"Static", L"desktop keeper", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                     instance, nullptr);
-    if (window == nullptr) {
+    if (window == nullptr || !desktopIsUp()) {
         return 1;
+    }
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    const bool told = arguments != nullptr && count == 2 && arguments[1][0] != L'\0' && writeReadyFile(arguments[1]);
+    ::LocalFree(arguments);
+    if (!told) {
+        return 2;
     }
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
