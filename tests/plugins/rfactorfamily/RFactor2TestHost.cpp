@@ -28,9 +28,6 @@ namespace {
 
 constexpr std::uintptr_t marker = 0x1234ABCD;
 
-// Room for every structure the host passes; a plug-in reads only what it knows.
-alignas(16) unsigned char zeroed[8192];
-
 }  // namespace
 
 int main() {
@@ -52,9 +49,7 @@ int main() {
     std::string note;
     return host.run([&](const std::string& command, std::istringstream& words, std::ostream& reply) {
         note.clear();
-        hostabi::SlotCall call;
-        call.pointer = zeroed;
-        call.secondPointer = zeroed + 4096;
+        hostabi::SlotCall call = hostabi::zeroedCall();
         if (command == "identity") {
             reply << hostabi::callCdecl<const char*>(name, note) << '|' << hostabi::callCdecl<int>(type, note) << '|'
                   << hostabi::callCdecl<int>(version, note) << note;

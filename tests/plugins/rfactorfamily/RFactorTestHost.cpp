@@ -25,12 +25,6 @@
 #include "tests/plugins/rfactorfamily/PluginLibraries.h"
 #include "tests/plugins/rfactorfamily/SlotCaller.h"
 
-namespace {
-
-alignas(16) unsigned char zeroed[8192];
-
-}  // namespace
-
 int main() {
     testsupport::HostProgram host;
     if (!host.load(hostabi::rFactorLibrary)) {
@@ -54,9 +48,7 @@ int main() {
     };
     return host.run([&](const std::string& command, std::istringstream& words, std::ostream& reply) {
         note.clear();
-        hostabi::SlotCall call;
-        call.pointer = zeroed;
-        call.secondPointer = zeroed + 4096;
+        hostabi::SlotCall call = hostabi::zeroedCall();
         if (command == "identity") {
             reply << hostabi::callCdecl<const char*>(name, note) << '|'
                   << hostabi::callCdecl<unsigned int>(version, note) << '|'

@@ -12,6 +12,8 @@ namespace hostabi {
 
 namespace {
 
+alignas(16) unsigned char zeroed[8192];
+
 using Entry = void (*)();
 
 Entry entryOf(void* object, int index) {
@@ -143,6 +145,13 @@ SlotResult dispatch(Entry entry, void* object, const Slot& slot, const SlotCall&
 #endif
 
 }  // namespace
+
+SlotCall zeroedCall() {
+    SlotCall call;
+    call.pointer = zeroed;
+    call.secondPointer = zeroed + 4096;
+    return call;
+}
 
 SlotResult callSlot(void* object, const Slot& slot, const SlotCall& call) {
     return dispatch(entryOf(object, slot.index), object, slot, call);

@@ -17,6 +17,10 @@ struct SlotCall {
     void* secondPointer = nullptr;
 };
 
+// The call that the fake hosts start from: both pointers into zeroed room for every structure
+// a host passes (a plug-in reads only what it knows).
+SlotCall zeroedCall();
+
 struct SlotResult {
     // The slot's result widened by its return kind (0 for none).
     std::uint64_t value = 0;
