@@ -228,7 +228,10 @@ TEST(ThreeSourcesRun, EachKindOfSourceShowsTheWeaveInTheForcesWindow) {
     }
     {
         SCOPED_TRACE("process memory: Richard Burns Rally");
-        testsupport::FakeMemoryGameProcess game(L"RichardBurnsRally_SSE.exe");
+        // The game outlives the longest run.
+        testsupport::FakeMemoryGameProcess game(L"RichardBurnsRally_SSE.exe", testsupport::FakeGameVersions::Supported,
+                                                testsupport::FakeGameWidth::Native,
+                                                static_cast<int>(deadlineSeconds) + 60);
         ASSERT_TRUE(game.ready());
         const std::uint32_t carObject = testsupport::TurningCar::place(game);
         ASSERT_NE(carObject, 0u);
