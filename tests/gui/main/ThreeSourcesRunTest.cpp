@@ -2,10 +2,11 @@
 // datagrams, a plug-in's shared-memory record, and a game's memory, which the program reads
 // directly (ReadProcessMemory) from a fake game of its own width, as Richard Burns Rally is
 // read (in the 32-bit build a 32-bit game, as the real one is). Each source drives a vehicle
-// that weaves from side to side for 30 s with the forces window open; the window must show
-// both sides of the weave in every motion group the shipped profile enables and in the final
-// forces, vibration in an enabled effects group, and nothing in a disabled group. Each run
-// leaves a picture of its forces window among the screenshots.
+// that weaves from side to side with the forces window open, for 30 s and on until the window
+// shows the weave or a deadline passes. The window must show both sides of the weave in every
+// motion group the shipped profile enables and in the final forces, vibration in an enabled
+// effects group, and nothing in a disabled group. Each run leaves a picture of its forces
+// window among the screenshots.
 #include <windows.h>
 
 #include <gtest/gtest.h>
