@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "core/memory/ProcessLookup.h"
@@ -29,10 +30,11 @@ std::wstring relativeFolder(FakeGameVersions versions, FakeGameWidth width) {
 }  // namespace
 
 FakeMemoryGameProcess::FakeMemoryGameProcess(const std::wstring& executableName, FakeGameVersions versions,
-                                             FakeGameWidth width)
+                                             FakeGameWidth width, int lifeSeconds)
     : nextFree(freeStart) {
     const std::wstring folder = relativeFolder(versions, width);
-    process = std::make_unique<BackgroundChild>(folder + executableName, L"60", executableFolder() + folder);
+    process = std::make_unique<BackgroundChild>(folder + executableName, std::to_wstring(lifeSeconds),
+                                                executableFolder() + folder);
     // A 32-bit process cannot list the modules of a 64-bit one: there, the library's image
     // header at its fixed base shows that it is loaded.
     const bool listable = !isCopiedFrom64BitBuild(width);

@@ -23,9 +23,10 @@ class FakeMemoryGameProcess {
 public:
     static constexpr std::uint32_t imageBase = 0x400000;
 
-    // The 64-bit build of the fake exists with the supported versions only.
+    // The 64-bit build of the fake exists with the supported versions only. The game ends
+    // itself after lifeSeconds, should the test not end it.
     FakeMemoryGameProcess(const std::wstring& executableName, FakeGameVersions versions = FakeGameVersions::Supported,
-                          FakeGameWidth width = FakeGameWidth::Native);
+                          FakeGameWidth width = FakeGameWidth::Native, int lifeSeconds = 60);
 
     // Running, with "Engine.dll" loaded.
     bool ready() const { return engine != 0; }

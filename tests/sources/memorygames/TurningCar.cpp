@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 
 #include "core/util/Clock.h"
 #include "sources/rbr/RBRCarBlocks.h"
@@ -17,21 +19,35 @@ std::uint32_t TurningCar::place(FakeMemoryGameProcess& game) {
     return placed ? carObject : 0;
 }
 
-bool TurningCar::drive(double seconds, float rate) {
+bool TurningCar::drive(double seconds, float rate, float roll) {
     const float dt = static_cast<float>(seconds);
     heading += rate * dt;
+    const float rollRate = dt > 0.0f ? (roll - lean) / dt : 0.0f;
+    lean = roll;
     const float c = std::cos(heading);
     const float s = std::sin(heading);
-    // Forward (-s, c, 0), lateral (c, s, 0); the turn pulls towards its centre.
+    const float cr = std::cos(roll);
+    const float sr = std::sin(roll);
+    // Forward (-s, c, 0); lateral (c, s, 0) and up (0, 0, 1) turned about it by the lean. The
+    // turn pulls towards its centre.
     x += -s * speed * dt;
     y += c * speed * dt;
-    using B = Source::RBR::RBRCarBlocks;
     const float pull = -speed * rate;
-    return game.putFloats(car + B::positionOffset, {x, y, 0}) &&
-           game.putFloats(car + B::velocityOffset, {-s * speed, c * speed, 0}) &&
-           game.putFloats(car + B::accelerationOffset, {c * pull, s * pull, 0}) &&
-           game.putFloats(car + B::angularVelocityOffset, {0, 0, rate}) &&
-           game.putFloats(car + B::orientationOffset, {c, s, 0, -s, c, 0, 0, 0, 1});
+    // The whole state in one write, as the game moves its car from one frame to the next: the
+    // source, which reads it block by block, never finds the position of one step with the
+    // turn of another.
+    using B = Source::RBR::RBRCarBlocks;
+    constexpr std::uint32_t first = B::reservedOffset;
+    std::uint8_t state[B::accelerationOffset + 3 * sizeof(float) - first] = {};
+    const auto put = [&](std::uint32_t offset, std::initializer_list<float> values) {
+        std::memcpy(state + (offset - first), values.begin(), values.size() * sizeof(float));
+    };
+    put(B::positionOffset, {x, y, 0});
+    put(B::velocityOffset, {-s * speed, c * speed, 0});
+    put(B::accelerationOffset, {c * pull, s * pull, 0});
+    put(B::angularVelocityOffset, {-s * rollRate, c * rollRate, rate});
+    put(B::orientationOffset, {c * cr, s * cr, -sr, -s, c, 0, c * sr, s * sr, cr});
+    return game.write(car + first, state, sizeof state);
 }
 
 bool turnFor(TurningCar& car, double seconds, float rate) {
