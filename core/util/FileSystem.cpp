@@ -47,4 +47,16 @@ FileWriteResult replaceFileContents(const std::wstring& path, const std::string&
     return FileWriteResult::ok;
 }
 
+bool changeLetterCase(const std::wstring& path, const std::wstring& newPath) {
+    const std::wstring aside = newPath + L".case";
+    if (!detail::moveFile(path, aside)) {
+        return false;
+    }
+    if (detail::moveFile(aside, newPath)) {
+        return true;
+    }
+    detail::moveFile(aside, path);
+    return false;
+}
+
 }  // namespace core::util

@@ -28,6 +28,12 @@ enum class FileWriteResult { ok, openFailed, writeFailed };
 // replaced.
 FileWriteResult replaceFileContents(const std::wstring& path, const std::string& contents);
 
+// Gives the file the letter case of newPath, which names the same file. A move straight onto
+// the new name can leave the old name in place (wine takes it for a move onto itself), so the
+// file goes through the name newPath followed by ".case", and back to its old name when the
+// second move fails. False when the file keeps its old name.
+bool changeLetterCase(const std::wstring& path, const std::wstring& newPath);
+
 // Platform primitives of the above.
 namespace detail {
 struct FolderEntry {
@@ -41,6 +47,8 @@ FILE* openFile(const std::wstring& path, bool forWriting);
 bool isReadOnlyOrFolder(const std::wstring& path);
 // Moves the file from over the file to, replacing it.
 bool replaceFile(const std::wstring& from, const std::wstring& to);
+// Moves the file from to the name to, which must be free.
+bool moveFile(const std::wstring& from, const std::wstring& to);
 void removeFile(const std::wstring& path);
 // Makes the written data durable before the file is closed.
 bool flushToDisk(FILE* file);

@@ -3,6 +3,7 @@
 // UTF-8 here. A path that begins with '\' is rooted. There are no drives and no
 // all-users documents folder.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +109,10 @@ namespace detail {
 
 bool replaceFile(const std::wstring& from, const std::wstring& to) {
     return std::rename(nativePath(from).c_str(), nativePath(to).c_str()) == 0;
+}
+
+bool moveFile(const std::wstring& from, const std::wstring& to) {
+    return renameat2(AT_FDCWD, nativePath(from).c_str(), AT_FDCWD, nativePath(to).c_str(), RENAME_NOREPLACE) == 0;
 }
 
 void removeFile(const std::wstring& path) {

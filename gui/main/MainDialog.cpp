@@ -6,6 +6,7 @@
 #include "core/log/Log.h"
 #include "core/thread/CriticalSectionLock.h"
 #include "core/util/FilePath.h"
+#include "core/util/FileSystem.h"
 #include "core/util/FileUtil.h"
 #include "engine/device/MorvaDevice.h"
 #include "engine/firmware/ROMFileStruct.h"
@@ -525,16 +526,19 @@ void MainDialog::OnButtonSourceProfileEdit() {
         updateControls();
         return;
     }
-    const std::wstring newName = editor.getName();
+    std::wstring newName = editor.getName();
+    const std::wstring newPath = getSourceProfilePath(newName, false);
     Source::Profile::SourceProfile_1 edited;
     editor.getProfile(edited);
-    if (!Source::Profile::writeSourceProfileToFile(getSourceProfilePath(newName, false), edited)) {
+    if (!Source::Profile::writeSourceProfileToFile(newPath, edited)) {
         MORVA_LOG_WARNING("GUI::MainDialog::OnButtonSourceProfileEdit", "Profile save error: " << newName);
         writeSourceLine(quotedProfile(newName) + L" save error");
         return;
     }
     if (!core::util::sameFileName(newName, oldName)) {
         replaceRenamedFile("GUI::MainDialog::OnButtonSourceProfileEdit", oldName, newName, oldPath, false);
+    } else {
+        newName = renameLetterCase("GUI::MainDialog::OnButtonSourceProfileEdit", oldName, newName, oldPath, newPath);
     }
     const int32_t fromSource = sourceProfile.simid;
     sourceProfiles.moveUserProfile(fromSource, oldName, edited.simid, newName);
@@ -561,10 +565,11 @@ void MainDialog::OnButtonMorvaProfileEdit() {
         updateControls();
         return;
     }
-    const std::wstring newName = editor.getName();
+    std::wstring newName = editor.getName();
+    const std::wstring newPath = getMorvaProfilePath(newName, false);
     Morva::Profile::MorvaProfile_2 edited;
     editor.getProfile(edited);
-    if (!Morva::Profile::writeMorvaProfileToFile(getMorvaProfilePath(newName, false), edited)) {
+    if (!Morva::Profile::writeMorvaProfileToFile(newPath, edited)) {
         MORVA_LOG_WARNING("GUI::MainDialog::OnButtonMorvaProfileEdit", "Profile save error: " << newName);
         writeSeatLine(quotedProfile(newName) + L" save error");
         return;
@@ -572,6 +577,7 @@ void MainDialog::OnButtonMorvaProfileEdit() {
     if (!core::util::sameFileName(newName, oldName)) {
         replaceRenamedFile("GUI::MainDialog::OnButtonMorvaProfileEdit", oldName, newName, oldPath, true);
     } else {
+        newName = renameLetterCase("GUI::MainDialog::OnButtonMorvaProfileEdit", oldName, newName, oldPath, newPath);
         writeSeatLine(quotedProfile(newName) + L" edited and saved");
     }
     Morva::Profile::copyMorvaProfile(edited, morvaProfile);
@@ -596,6 +602,16 @@ void MainDialog::replaceRenamedFile(const char* location, const std::wstring& ol
     write(quotedProfile(oldName) + L" edited and saved as \"" + newName + L"\"");
     MORVA_LOG_WARNING(location, "Profile delete error: " << oldName);
     write(quotedProfile(oldName) + L" delete error!");
+}
+
+std::wstring MainDialog::renameLetterCase(const char* location, const std::wstring& oldName,
+                                          const std::wstring& newName, const std::wstring& oldPath,
+                                          const std::wstring& newPath) {
+    if (newName == oldName || core::util::changeLetterCase(oldPath, newPath)) {
+        return newName;
+    }
+    MORVA_LOG_WARNING(location, "Profile rename error: " << oldName << " as " << newName);
+    return oldName;
 }
 
 bool MainDialog::deleteSelectedFile(const char* location, const std::wstring& name, const std::wstring& path,

@@ -142,6 +142,12 @@ private:
     // the half (seat or source) and the handler's location.
     void replaceRenamedFile(const char* location, const std::wstring& oldName, const std::wstring& newName,
                             const std::wstring& oldPath, bool seat);
+    // After an edit under the same name in another letter case: the saved file, which kept
+    // its old name when it was replaced, takes the new one. Returns the name the profile goes
+    // on under, the old one (with a warning at the handler's location) when the file could
+    // not be renamed.
+    std::wstring renameLetterCase(const char* location, const std::wstring& oldName, const std::wstring& newName,
+                                  const std::wstring& oldPath, const std::wstring& newPath);
     // Deletes a profile file with its lines and warnings; false when there was no file.
     bool deleteSelectedFile(const char* location, const std::wstring& name, const std::wstring& path, bool seat);
 

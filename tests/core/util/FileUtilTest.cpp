@@ -198,6 +198,35 @@ TEST(FileUtil, ReplacingAFileKeepsTheOldOneOnFailure) {
     EXPECT_FALSE(readFileContents(wide(temp.path()) + L"\\missing\\x.txt", contents));
 }
 
+TEST(FileUtil, ChangingTheLetterCaseOfAFile) {
+    testsupport::TempFolder temp;
+    const std::wstring folder = wide(temp.path()) + L"\\";
+    const auto files = [&] {
+        std::vector<std::wstring> folders, names;
+        listFolder(folders, names, false, folder);
+        return names;
+    };
+    for (const std::wstring& name : {std::wstring(L"abc.spr"), std::wstring(L"\u00f6lprofil.spr")}) {
+        ASSERT_EQ(replaceFileContents(folder + name, "kept"), FileWriteResult::ok);
+    }
+    for (const auto& [from, to] : {std::pair<std::wstring, std::wstring>{L"abc.spr", L"ABC.spr"},
+                                   {L"\u00f6lprofil.spr", L"\u00d6lprofil.spr"}}) {
+        EXPECT_TRUE(changeLetterCase(folder + from, folder + to));
+        std::string contents;
+        EXPECT_TRUE(readFileContents(folder + to, contents));
+        EXPECT_EQ(contents, "kept");
+    }
+    auto names = files();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"ABC.spr", L"\u00d6lprofil.spr"}));
+
+    // A folder in the way of the name the file goes through: the file keeps its name.
+    std::filesystem::create_directory(std::filesystem::path(temp.path()) / "Abc.spr.case");
+    EXPECT_FALSE(changeLetterCase(folder + L"ABC.spr", folder + L"Abc.spr"));
+    EXPECT_TRUE(contains(files(), L"ABC.spr"));
+    EXPECT_FALSE(changeLetterCase(folder + L"missing.spr", folder + L"MISSING.spr"));
+}
+
 TEST(FileUtil, ReadingWithALimitTakesOnlyTheFirstBytes) {
     testsupport::TempFolder temp;
     const std::string native = temp.file("long.bin");

@@ -12,6 +12,7 @@
 #include "core/memory/KernelHandle.h"
 #include "core/util/FileSystem.h"
 #include "core/util/FileUtil.h"
+#include "core/util/StringConversion.h"
 #include "engine/profile/MorvaProfile_2.h"
 #include "engine/profile/ProfileValues.h"
 #include "engine/profile/SourceProfile_1.h"
@@ -51,6 +52,15 @@ std::vector<std::wstring> folderEntries(const std::wstring& folder) {
         }
     } while (FindNextFileW(search, &found));
     FindClose(search);
+    return entries;
+}
+
+// The entries of the folder that name the file, letter case aside.
+std::vector<std::wstring> entriesNaming(const std::wstring& folder, const std::wstring& file) {
+    std::vector<std::wstring> entries = folderEntries(folder);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const std::wstring& entry) { return !core::util::sameFileName(entry, file); }),
+                  entries.end());
     return entries;
 }
 
@@ -121,6 +131,15 @@ protected:
     std::wstring selectedSourceProfile() { return selected(GUI::MainDialog::sourceProfileList); }
     std::wstring selectedSeatProfile() { return selected(GUI::MainDialog::seatProfileList); }
     bool enabled(int id) { return guitest::isEnabled(program->control(id)); }
+    // The lines of a profile list that show the user profile, letter case aside.
+    std::vector<std::wstring> linesNaming(int list, const std::wstring& name) {
+        std::vector<std::wstring> lines = guitest::comboItems(program->control(list));
+        lines.erase(
+            std::remove_if(lines.begin(), lines.end(),
+                           [&](const std::wstring& line) { return !core::util::sameFileName(line, L"# " + name); }),
+            lines.end());
+        return lines;
+    }
     std::wstring lastSourceLine() {
         const auto lines = program->sourceLines();
         return lines.empty() ? L"" : lines.back();
@@ -259,81 +278,112 @@ TEST_F(ProfileCommands, EditUnderANewNameWhenTheOldFileCannotBeDeleted) {
     EXPECT_EQ(L"# Rally", selectedSourceProfile());
 }
 
-TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseDeletesNothing) {
+// A name that differs only in letter case names the same file, in every script as Windows
+// compares file names: the one file takes the new letter case, nothing is deleted, and no
+// line tells of a new name.
+TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseRenamesTheFile) {
+    const struct {
+        const wchar_t* oldName;
+        const wchar_t* newName;
+    } cases[] = {{L"Race", L"RACE"}, {L"\u00f6lprofil", L"\u00d6lprofil"}};
+    for (const auto& names : cases) {
+        const std::wstring oldName = names.oldName;
+        const std::wstring newName = names.newName;
+        SCOPED_TRACE(core::util::wstringToUTF8(newName));
+        sourceProfile(oldName, f1);
+        seatProfile(oldName);
+        start(f1, oldName, oldName);
+        ASSERT_EQ(L"# " + oldName, selectedSourceProfile());
+        ASSERT_EQ(L"# " + oldName, selectedSeatProfile());
+        const size_t sourceLines = program->sourceLines().size();
+
+        // A question would be answered Yes, as the user would to save the edit.
+        const auto renameAnsweringYes = [&](HWND editor, int nameEdit, int descriptionEdit,
+                                            guitest::MessageBoxAnswer& asked) {
+            rename(editor, nameEdit, newName);
+            guitest::typeInto(editor, GetDlgItem(editor, descriptionEdit), L"edited");
+            guitest::postClick(editor, IDOK);
+            asked = guitest::answerMessageBox(IDYES, 1000);
+        };
+        guitest::MessageBoxAnswer sourceAsked, seatAsked;
+        editSource([&](HWND editor) {
+            renameAnsweringYes(editor, IDC_SOURCE_EDITOR_NAME, IDC_SOURCE_EDITOR_DESCRIPTION, sourceAsked);
+        });
+        editSeat([&](HWND editor) {
+            renameAnsweringYes(editor, IDC_MORVA_EDITOR_NAME, IDC_MORVA_EDITOR_DESCRIPTION, seatAsked);
+        });
+
+        EXPECT_FALSE(sourceAsked.found) << sourceAsked.text;
+        EXPECT_FALSE(seatAsked.found) << seatAsked.text;
+        EXPECT_EQ(std::vector<std::wstring>{newName + L".spr"}, entriesNaming(sourceFolder, newName + L".spr"));
+        EXPECT_EQ(std::vector<std::wstring>{newName + L".mpr"}, entriesNaming(seatFolder, newName + L".mpr"));
+        SourceProfile_1 savedSource;
+        ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(sourcePath(newName), savedSource));
+        EXPECT_STREQ(L"edited", savedSource.description);
+        MorvaProfile_2 savedSeat;
+        ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(seatPath(newName), savedSeat));
+        EXPECT_STREQ(L"edited", savedSeat.description);
+        EXPECT_EQ(sourceLines, program->sourceLines().size());
+        EXPECT_EQ(L"Profile \"" + newName + L"\" edited and saved", lastSeatLine());
+        EXPECT_EQ(L"# " + newName, selectedSourceProfile());
+        EXPECT_EQ(L"# " + newName, selectedSeatProfile());
+        EXPECT_EQ(std::vector<std::wstring>{L"# " + newName}, linesNaming(GUI::MainDialog::sourceProfileList, newName));
+        EXPECT_EQ(std::vector<std::wstring>{L"# " + newName}, linesNaming(GUI::MainDialog::seatProfileList, newName));
+        EXPECT_STREQ(L"edited", program->dialog().getSourceProfile().description);
+        EXPECT_STREQ(L"edited", program->dialog().getMorvaProfile().description);
+        EXPECT_FALSE(log->contains("Profile not found"));
+        EXPECT_FALSE(log->contains("Profile delete error"));
+        EXPECT_FALSE(log->contains("Profile rename error"));
+
+        // The next start reads the folders: the new letter case again, chosen by the name
+        // remembered before the edit.
+        program.reset();
+        start(f1, oldName, oldName);
+        EXPECT_EQ(L"# " + newName, selectedSourceProfile());
+        EXPECT_EQ(L"# " + newName, selectedSeatProfile());
+        EXPECT_EQ(std::vector<std::wstring>{L"# " + newName}, linesNaming(GUI::MainDialog::sourceProfileList, newName));
+        EXPECT_EQ(std::vector<std::wstring>{L"# " + newName}, linesNaming(GUI::MainDialog::seatProfileList, newName));
+        EXPECT_STREQ(L"edited", program->dialog().getSourceProfile().description);
+        program.reset();
+    }
+}
+
+// A folder in the way of the name the file goes through keeps the file under its old name:
+// the edit is saved there, and both lists go on with the old name.
+TEST_F(ProfileCommands, ALetterCaseThatCannotBeGivenKeepsTheOldName) {
     sourceProfile(L"Race", f1);
-    seatProfile(L"Mine");
-    start(f1, L"Race", L"Mine");
+    seatProfile(L"Race");
+    for (const std::wstring& path : {sourcePath(L"RACE"), seatPath(L"RACE")}) {
+        ASSERT_TRUE(CreateDirectoryW((path + L".case").c_str(), nullptr));
+    }
+    start(f1, L"Race", L"Race");
     const size_t sourceLines = program->sourceLines().size();
     editSource([](HWND editor) {
         rename(editor, IDC_SOURCE_EDITOR_NAME, L"RACE");
-        guitest::typeInto(editor, GetDlgItem(editor, IDC_SOURCE_EDITOR_DESCRIPTION), L"in capitals");
+        guitest::typeInto(editor, GetDlgItem(editor, IDC_SOURCE_EDITOR_DESCRIPTION), L"edited");
         guitest::clickButton(editor, IDOK);
     });
-    EXPECT_EQ(sourceLines, program->sourceLines().size());
-    EXPECT_EQ(L"# RACE", selectedSourceProfile());
-    // Under wine a replaced file keeps its old letter case: one file of that name, with the
-    // edited profile.
-    const auto files = folderEntries(sourceFolder);
-    EXPECT_EQ(1, std::count_if(files.begin(), files.end(),
-                               [](const std::wstring& name) { return GUI::compareNoCase(name, L"race.spr") == 0; }));
-    SourceProfile_1 saved;
-    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(sourcePath(L"RACE"), saved));
-    EXPECT_STREQ(L"in capitals", saved.description);
-    EXPECT_STREQ(L"in capitals", program->dialog().getSourceProfile().description);
-
-    // A seat profile under the same name (letter case aside) says it was saved.
     editSeat([](HWND editor) {
-        rename(editor, IDC_MORVA_EDITOR_NAME, L"MINE");
+        rename(editor, IDC_MORVA_EDITOR_NAME, L"RACE");
+        guitest::typeInto(editor, GetDlgItem(editor, IDC_MORVA_EDITOR_DESCRIPTION), L"edited");
         guitest::clickButton(editor, IDOK);
     });
-    EXPECT_EQ(L"Profile \"MINE\" edited and saved", lastSeatLine());
-    EXPECT_TRUE(isFile(seatPath(L"mine")));
-    EXPECT_FALSE(log->contains("Profile not found"));
-    EXPECT_FALSE(log->contains("Profile delete error"));
-}
 
-// Windows ignores the letter case of every script in file names, not only a to z.
-TEST_F(ProfileCommands, EditOfTheLetterCaseOfALetterBeyondAToZKeepsTheProfile) {
-    const std::wstring oldName = L"\u00f6lprofil";
-    const std::wstring newName = L"\u00d6lprofil";
-    sourceProfile(oldName, f1);
-    seatProfile(oldName);
-    start(f1, oldName, oldName);
-    ASSERT_EQ(L"# " + oldName, selectedSourceProfile());
-    ASSERT_EQ(L"# " + oldName, selectedSeatProfile());
-    const size_t sourceLines = program->sourceLines().size();
-
-    // A question would be answered Yes, as the user would to save the edit.
-    const auto renameAnsweringYes = [&](HWND editor, int nameEdit, int descriptionEdit,
-                                        guitest::MessageBoxAnswer& asked) {
-        rename(editor, nameEdit, newName);
-        guitest::typeInto(editor, GetDlgItem(editor, descriptionEdit), L"edited");
-        guitest::postClick(editor, IDOK);
-        asked = guitest::answerMessageBox(IDYES, 1000);
-    };
-    guitest::MessageBoxAnswer sourceAsked, seatAsked;
-    editSource([&](HWND editor) {
-        renameAnsweringYes(editor, IDC_SOURCE_EDITOR_NAME, IDC_SOURCE_EDITOR_DESCRIPTION, sourceAsked);
-    });
-    editSeat([&](HWND editor) {
-        renameAnsweringYes(editor, IDC_MORVA_EDITOR_NAME, IDC_MORVA_EDITOR_DESCRIPTION, seatAsked);
-    });
-
-    EXPECT_FALSE(sourceAsked.found) << sourceAsked.text;
-    EXPECT_FALSE(seatAsked.found) << seatAsked.text;
+    EXPECT_TRUE(log->contains("GUI::MainDialog::OnButtonSourceProfileEdit"));
+    EXPECT_TRUE(log->contains("GUI::MainDialog::OnButtonMorvaProfileEdit"));
+    EXPECT_TRUE(log->contains("Profile rename error: Race as RACE"));
+    EXPECT_EQ(std::vector<std::wstring>{L"Race.spr"}, entriesNaming(sourceFolder, L"Race.spr"));
+    EXPECT_EQ(std::vector<std::wstring>{L"Race.mpr"}, entriesNaming(seatFolder, L"Race.mpr"));
     SourceProfile_1 savedSource;
-    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(sourcePath(newName), savedSource));
+    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(sourcePath(L"Race"), savedSource));
     EXPECT_STREQ(L"edited", savedSource.description);
-    MorvaProfile_2 savedSeat;
-    ASSERT_TRUE(Morva::Profile::readMorvaProfileFromFile(seatPath(newName), savedSeat));
-    EXPECT_STREQ(L"edited", savedSeat.description);
     EXPECT_EQ(sourceLines, program->sourceLines().size());
-    EXPECT_EQ(L"Profile \"" + newName + L"\" edited and saved", lastSeatLine());
-    // The seat list reads the folder, where the file may keep its old letter case.
-    EXPECT_TRUE(core::util::sameFileName(L"# " + newName, selectedSeatProfile())) << selectedSeatProfile();
-    EXPECT_EQ(L"# " + newName, selectedSourceProfile());
+    EXPECT_EQ(L"Profile \"Race\" edited and saved", lastSeatLine());
+    EXPECT_EQ(L"# Race", selectedSourceProfile());
+    EXPECT_EQ(L"# Race", selectedSeatProfile());
+    EXPECT_EQ(std::vector<std::wstring>{L"# Race"}, linesNaming(GUI::MainDialog::sourceProfileList, L"Race"));
+    EXPECT_STREQ(L"edited", program->dialog().getSourceProfile().description);
     EXPECT_STREQ(L"edited", program->dialog().getMorvaProfile().description);
-    EXPECT_FALSE(log->contains("Profile not found"));
 }
 
 TEST_F(ProfileCommands, ADamagedUserProfileFallsBackToAPredefinedOne) {
