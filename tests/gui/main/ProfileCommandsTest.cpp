@@ -55,13 +55,17 @@ std::vector<std::wstring> folderEntries(const std::wstring& folder) {
     return entries;
 }
 
+// The items that name the same thing as name, letter case aside.
+std::vector<std::wstring> itemsNaming(std::vector<std::wstring> items, const std::wstring& name) {
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const std::wstring& item) { return !core::util::sameFileName(item, name); }),
+                items.end());
+    return items;
+}
+
 // The entries of the folder that name the file, letter case aside.
 std::vector<std::wstring> entriesNaming(const std::wstring& folder, const std::wstring& file) {
-    std::vector<std::wstring> entries = folderEntries(folder);
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const std::wstring& entry) { return !core::util::sameFileName(entry, file); }),
-                  entries.end());
-    return entries;
+    return itemsNaming(folderEntries(folder), file);
 }
 
 bool isFile(const std::wstring& path) {
@@ -133,12 +137,7 @@ protected:
     bool enabled(int id) { return guitest::isEnabled(program->control(id)); }
     // The lines of a profile list that show the user profile, letter case aside.
     std::vector<std::wstring> linesNaming(int list, const std::wstring& name) {
-        std::vector<std::wstring> lines = guitest::comboItems(program->control(list));
-        lines.erase(
-            std::remove_if(lines.begin(), lines.end(),
-                           [&](const std::wstring& line) { return !core::util::sameFileName(line, L"# " + name); }),
-            lines.end());
-        return lines;
+        return itemsNaming(guitest::comboItems(program->control(list)), L"# " + name);
     }
     std::wstring lastSourceLine() {
         const auto lines = program->sourceLines();
