@@ -5,18 +5,110 @@
 # changes on the machine: the root and qemu under $MORVA_ROOT32's folder, and, unless a
 # usable one is there, an entry for qemu in binfmt_misc. Safe to run again, from two
 # clones at once, and after a run that was killed.
+#
+# The Debian archive is the one in the machine's own apt sources (the ones cmake/setup.sh's
+# apt-get uses), with the machine's apt proxy; MORVA_DEBIAN_MIRROR overrides it.
 set -euo pipefail
+binfmt=/proc/sys/fs/binfmt_misc
+
+refuse() {
+  echo "setup-32bit.sh: $*" >&2
+  exit 1
+}
+
+# The root's path: everything beside it (the qemu folder, ".new", the lock) is named after
+# it, and a folder that is not the set-up's own is removed when it is not a ready root.
 root32=${MORVA_ROOT32:-/var/cache/morva/root32}
+while [ "${root32%/}" != "$root32" ]; do root32=${root32%/}; done
+case "$root32/" in
+  /) refuse "MORVA_ROOT32 cannot be \"/\": give the 32-bit root a folder of its own, such as /var/cache/morva/root32" ;;
+  /*) ;;
+  *) refuse "MORVA_ROOT32 must be an absolute path, not \"$root32\"" ;;
+esac
+case "$root32/" in
+  *//* | */./* | */../*) refuse "MORVA_ROOT32 must be a plain path, without \"//\", \".\" or \"..\": \"$root32\"" ;;
+esac
 qemu_dir="$root32-qemu"
 qemu="$qemu_dir/usr/bin/qemu-i386"
-mirror=http://deb.debian.org/debian
-binfmt=/proc/sys/fs/binfmt_misc
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "setup-32bit.sh: the 32-bit runner needs root (chroot, binfmt_misc)" >&2
   exit 1
 fi
 command -v mmdebstrap >/dev/null || bash "$(dirname "$0")/setup.sh"
+
+if mountpoint -q -- "$root32"; then
+  refuse "MORVA_ROOT32 ($root32) is a mount point: give the 32-bit root a folder of its own below it"
+fi
+if [ -e "$root32" ] && [ ! -f "$root32/.morva-ready" ] &&
+   { [ ! -d "$root32" ] || [ -n "$(ls -A -- "$root32")" ]; }; then
+  refuse "MORVA_ROOT32 ($root32) holds files that this set-up did not make: give the 32-bit root a path of its own"
+fi
+
+# The URI of the first Debian archive in apt's sources, one-line (".list") and deb822
+# (".sources") alike: a "deb" entry, not disabled, for a Debian release suite, with main.
+debian_archive() {
+  local list parts
+  eval "$(apt-config shell list Dir::Etc::SourceList/f parts Dir::Etc::SourceParts/d)"
+  local -a files=()
+  [ -f "$list" ] && files+=("$list")
+  local f
+  for f in "$parts"*.list "$parts"*.sources; do
+    [ -f "$f" ] && files+=("$f")
+  done
+  [ ${#files[@]} -gt 0 ] || return 0
+  awk '
+    BEGIN { n = split("buster bullseye bookworm trixie forky sid oldoldstable oldstable stable testing unstable", s, " ")
+            for (i = 1; i <= n; i++) release[s[i]] = 1 }
+    function wanted(types, uri, suites, components,   i, k, t, a) {
+      if (uri == "" || uri ~ /^cdrom:/) return 0
+      k = split(types, t, /[ \t]+/); a = 0
+      for (i = 1; i <= k; i++) if (t[i] == "deb") a = 1
+      if (!a) return 0
+      k = split(components, t, /[ \t]+/); a = 0
+      for (i = 1; i <= k; i++) if (t[i] == "main") a = 1
+      if (!a) return 0
+      k = split(suites, t, /[ \t]+/)
+      for (i = 1; i <= k; i++) if (t[i] in release) return 1
+      return 0
+    }
+    function stanza_end() {
+      if (enabled != "no" && wanted(f["types"], f["uris"], f["suites"], f["components"])) {
+        split(f["uris"], u, /[ \t]+/); print u[1]; found = 1; exit
+      }
+      delete f; enabled = ""; key = ""
+    }
+    FNR == 1 { if (deb822) stanza_end(); deb822 = FILENAME ~ /\.sources$/ }
+    deb822 {
+      if ($0 ~ /^[ \t]*#/) next
+      if ($0 ~ /^[ \t]*$/) { stanza_end(); next }
+      if ($0 ~ /^[ \t]/) { if (key != "") { v = $0; sub(/^[ \t]+/, "", v); f[key] = f[key] " " v } next }
+      key = tolower(substr($0, 1, index($0, ":") - 1)); v = substr($0, index($0, ":") + 1)
+      gsub(/^[ \t]+|[ \t]+$/, "", v)
+      if (key == "enabled") enabled = tolower(v)
+      else if (key == "types" || key == "uris" || key == "suites" || key == "components") f[key] = v
+      else key = ""
+      next
+    }
+    {
+      line = $0; sub(/#.*/, "", line)
+      gsub(/\[[^]]*\]/, " ", line)
+      k = split(line, w, /[ \t]+/); i = (w[1] == "") ? 2 : 1
+      if (w[i] != "deb" || k < i + 3) next
+      comps = ""; for (j = i + 3; j <= k; j++) comps = comps " " w[j]
+      if (wanted("deb", w[i + 1], w[i + 2], comps)) { print w[i + 1]; found = 1; exit }
+    }
+    END { if (deb822 && !found) stanza_end() }' "${files[@]}"
+}
+mirror=${MORVA_DEBIAN_MIRROR:-$(debian_archive)}
+mirror=${mirror%/}
+if [ -z "$mirror" ]; then
+  refuse "no Debian archive (a \"deb\" source of a Debian release with main) is in this machine's apt" \
+         "sources. Add one, or set MORVA_DEBIAN_MIRROR to the URI of a Debian archive, such as the" \
+         "one the machine's other Debian sources come from."
+fi
+# The machine's apt proxy, for mmdebstrap, which reads no apt configuration of the machine's.
+mapfile -t proxy_opts < <(apt-config dump | sed -n 's/^\(Acquire::[A-Za-z]*::Proxy[^ ]* .*\)$/--aptopt=\1/p')
 
 # Mount points at or below $1 in this mount namespace, outermost first.
 mounts_below() {
@@ -79,8 +171,12 @@ if [ ! -f "$qemu_dir/.morva-ready" ]; then
   apt_opts=(-o "Dir::Etc::SourceList=$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
             -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache"
             -o Dir::State::Status=/dev/null -o APT::Architecture=amd64 -o APT::Sandbox::User=root)
-  apt-get "${apt_opts[@]}" update -q >/dev/null
-  (cd "$work" && apt-get "${apt_opts[@]}" download qemu-user >/dev/null)
+  if ! apt-get "${apt_opts[@]}" update -q >/dev/null ||
+     ! (cd "$work" && apt-get "${apt_opts[@]}" download qemu-user >/dev/null); then
+    refuse "qemu-user of Debian 13 (trixie) could not be fetched from $mirror. The 32-bit" \
+           "runner needs its qemu 8 or later; if this archive has no trixie, set MORVA_DEBIAN_MIRROR" \
+           "to one that has."
+  fi
   mkdir -p "$qemu_dir"
   dpkg-deb -x "$work"/qemu-user_*.deb "$qemu_dir"
   rm -rf "$work"
@@ -111,17 +207,23 @@ register() {
 }
 [ -f "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
 # The machine's "qemu-i386" is kept as it is. With none there, ours takes that name, so
-# that a later one of that name cannot be put in front of it; when it does not serve,
-# ours is added under a name of its own, after it, so it comes first.
+# that a later one of that name cannot be put in front of it. When it is there and does
+# not serve, ours is registered as "morva-i386" on every run, so that it is the newest even
+# after a package upgrade registered the machine's again; "morva-i386-next" serves while
+# "morva-i386" is made anew, so that a session running beside this always finds ours.
+remove_entry() {
+  [ ! -e "$binfmt/$1" ] || echo -1 >"$binfmt/$1"
+}
 if usable qemu-i386; then
   :
 elif [ ! -e "$binfmt/qemu-i386" ] && [ ! -e "$binfmt/morva-i386" ]; then
   register qemu-i386
-elif ! usable morva-i386; then
-  if [ -e "$binfmt/morva-i386" ]; then
-    echo -1 >"$binfmt/morva-i386"
-  fi
+elif [ -e "$binfmt/qemu-i386" ] || ! usable morva-i386; then
+  remove_entry morva-i386-next
+  register morva-i386-next
+  remove_entry morva-i386
   register morva-i386
+  remove_entry morva-i386-next
 fi
 
 # The root is made beside its final place and moved there when complete, so that an
@@ -131,7 +233,7 @@ if [ ! -f "$root32/.morva-ready" ]; then
   remove_tree "$root32.new"
   remove_tree "$root32"
   unshare --mount --propagation private \
-    mmdebstrap --variant=apt --architectures=amd64,i386 --components=main \
+    mmdebstrap "${proxy_opts[@]}" --variant=apt --architectures=amd64,i386 --components=main \
     --include=wine,wine64,wine32:i386,libwine:i386,fonts-wine \
     bookworm "$root32.new" "deb $mirror bookworm main" </dev/null
   touch "$root32.new/.morva-ready"

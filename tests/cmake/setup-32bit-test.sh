@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# setup-32bit-test.sh recovery|binfmt SETUP_SCRIPT
+# setup-32bit-test.sh recovery|binfmt|sources|paths SETUP_SCRIPT
 # Tests cmake/setup-32bit.sh on a scratch root, with a stand-in qemu and mmdebstrap (no
 # download), in a private mount namespace whose /dev/shm is a tmpfs of its own and whose
 # binfmt_misc folder is a scratch folder of plain files: the machine's 32-bit root,
@@ -9,6 +9,11 @@
 #             keeps its files; a mount that cannot be unmounted stops it, removing nothing;
 #             a failed qemu download leaves no temporary folder.
 #   binfmt:   which binfmt_misc entry is kept and which is registered, case by case.
+#   sources:  the Debian archive is the one in apt's sources (one-line and deb822), for the
+#             root and the qemu download alike, with apt's proxy; MORVA_DEBIAN_MIRROR
+#             overrides it; with none, the set-up says what to set.
+#   paths:    a root path that is not a folder of its own is refused, touching nothing; a
+#             trailing slash is dropped.
 set -euo pipefail
 part=$1
 setup=$(realpath "$2")
@@ -77,6 +82,8 @@ entry() {
     "$2" "$4" "${3#-}" >"$binfmt/$1"
 }
 run_setup() { MORVA_ROOT32=$1 PATH="$here/fakes:$PATH" bash "$setup"; }
+# No test reaches an archive; the sources part chooses its own.
+export MORVA_DEBIAN_MIRROR=http://archive.test/debian
 
 recovery() {
   local root=$SCRATCH/root32 setup_pid fake_pid left
@@ -168,7 +175,7 @@ binfmt() {
     "qemu 7.2            | enabled F q72     | -                 | morva-i386 | no"
     "not qemu            | enabled F other   | -                 | morva-i386 | no"
     "interpreter gone    | enabled F missing | -                 | morva-i386 | no"
-    "ours already added  | enabled F q72     | enabled F ours    | -          | no"
+    "ours already added  | enabled F q72     | enabled F ours    | morva-i386 | yes"
     "ours added, gone    | enabled F q72     | enabled F missing | morva-i386 | yes"
     "ours added, no F    | -                 | enabled - ours    | morva-i386 | yes"
     "ours alone          | -                 | enabled F ours    | -          | no"
@@ -206,10 +213,129 @@ binfmt() {
   done
 }
 
+sources() {
+  local root=$SCRATCH/root32 apt=$SCRATCH/apt args=$SCRATCH/mmdebstrap.args out want name
+  ready_qemu "$root"
+  entry qemu-i386 enabled F "$root-qemu/usr/bin/qemu-i386"
+  mkdir -p "$apt"
+  printf '%s\n' "Dir::Etc::SourceList \"$apt/sources.list\";" "Dir::Etc::SourceParts \"$apt/sources.list.d/\";" \
+    'Acquire::http::Proxy "http://127.0.0.1:3142";' >"$apt/apt.conf"
+  for name in deb822 one-line later-file override none; do
+    rm -rf "$apt/sources.list" "$apt/sources.list.d" "$root" "$args"
+    mkdir "$apt/sources.list.d"
+    unset MORVA_DEBIAN_MIRROR
+    case $name in
+      deb822)
+        # The security archive first; then the main one with two URIs and a key in the stanza.
+        printf '%s\n' "Types: deb" "URIs: http://security.test/debian-security" "Suites: bookworm-security" \
+          "Components: main" "" "# The main archive." "Types: deb deb-src" \
+          "URIs: http://archive.test/debian/ http://second.test/debian" "Suites: bookworm bookworm-updates" \
+          "Components: main contrib" "Signed-By:" " -----BEGIN PGP PUBLIC KEY BLOCK-----" " ." \
+          " mQINBGPL0BUBEADmW5NdOOHwPIJlgPu6JDcKw/NZJPR8lsD3K87ZM18gzyQZJD+w" \
+          " -----END PGP PUBLIC KEY BLOCK-----" >"$apt/sources.list.d/debian.sources"
+        want=http://archive.test/debian ;;
+      one-line)
+        printf '%s\n' "# deb http://commented.test/debian bookworm main" \
+          "deb-src http://source.test/debian bookworm main" \
+          "deb http://contrib.test/debian bookworm contrib" \
+          "deb [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://list.test/debian bookworm main" \
+          >"$apt/sources.list"
+        want=http://list.test/debian ;;
+      later-file)
+        printf '%s\n' "Enabled: no" "Types: deb" "URIs: http://off.test/debian" "Suites: bookworm" \
+          "Components: main" >"$apt/sources.list.d/a-off.sources"
+        echo "deb http://other.test/ubuntu jammy main" >"$apt/sources.list.d/b-other.list"
+        printf '%s\n' "Types: deb" "URIs: http://stable.test/debian" "Suites: stable" "Components: main" \
+          >"$apt/sources.list.d/c-debian.sources"
+        want=http://stable.test/debian ;;
+      override)
+        echo "deb http://list.test/debian bookworm main" >"$apt/sources.list"
+        export MORVA_DEBIAN_MIRROR=http://override.test/debian
+        want=http://override.test/debian ;;
+      none)
+        echo "deb http://contrib.test/debian bookworm contrib non-free" >"$apt/sources.list"
+        want= ;;
+    esac
+    if [ -z "$want" ]; then
+      if out=$(APT_CONFIG=$apt/apt.conf FAKE_MMDEBSTRAP=complete run_setup "$root" 2>&1); then
+        fail "$name: the set-up went on without a Debian archive"
+      else
+        grep -qF MORVA_DEBIAN_MIRROR <<<"$out" || fail "$name: the message does not say what to set: $out"
+      fi
+      [ ! -e "$root" ] || fail "$name: a root was made"
+      continue
+    fi
+    if ! APT_CONFIG=$apt/apt.conf FAKE_MMDEBSTRAP=complete FAKE_MMDEBSTRAP_ARGS=$args run_setup "$root" >/dev/null; then
+      fail "$name: the set-up failed"
+      continue
+    fi
+    grep -qxF "deb $want bookworm main" "$args" ||
+      fail "$name: the root's source is not $want: $(grep '^deb ' "$args" || true)"
+    grep -qxF -- '--aptopt=Acquire::http::Proxy "http://127.0.0.1:3142";' "$args" ||
+      fail "$name: mmdebstrap was not given apt's proxy: $(grep -- --aptopt "$args" || true)"
+  done
+
+  # The qemu download asks the same archive, for Debian 13.
+  rm -rf "$root-qemu" "$root"
+  local fetched=$SCRATCH/fetched.list
+  export MORVA_DEBIAN_MIRROR=http://override.test/debian
+  if out=$(FAKE_APT_SOURCES=$fetched FAKE_MMDEBSTRAP=complete run_setup "$root" 2>&1); then
+    fail "the set-up went on without qemu"
+  else
+    grep -qF "from http://override.test/debian" <<<"$out" || fail "the failed download does not name the archive: $out"
+  fi
+  [ "$(cat "$fetched" 2>/dev/null || true)" = "deb http://override.test/debian trixie main" ] ||
+    fail "qemu was asked of: $(cat "$fetched" 2>/dev/null || true)"
+}
+
+paths() {
+  local out kept=$SCRATCH/kept
+  mkdir -p "$kept/mount" "$kept/foreign"
+  mount -t tmpfs tmpfs "$kept/mount"
+  echo kept >"$kept/mount/file"
+  echo kept >"$kept/foreign/file"
+  # root | what the message says
+  local cases=(
+    "/                      | cannot be \"/\""
+    "//                     | cannot be \"/\""
+    "var/cache/root32       | absolute"
+    "$SCRATCH/a/../root32   | plain path"
+    "$SCRATCH/./root32      | plain path"
+    "$kept/mount            | mount point"
+    "$kept/mount/           | mount point"
+    "$kept/foreign          | did not make"
+  )
+  local line path says
+  for line in "${cases[@]}"; do
+    IFS='|' read -r path says <<<"$(sed 's/ *| */|/' <<<"$line")"
+    if out=$(FAKE_MMDEBSTRAP=complete run_setup "$path" 2>&1); then
+      fail "$path: the set-up took it"
+    else
+      grep -qF -- "$says" <<<"$out" || fail "$path: the message does not say '$says': $out"
+    fi
+  done
+  mountpoint -q "$kept/mount" || fail "the mount point was unmounted"
+  [ "$(cat "$kept/mount/file" "$kept/foreign/file")" = $'kept\nkept' ] || fail "a refused root lost its files"
+  [ -z "$(find "$kept" -mindepth 2 ! -name file)" ] || fail "a refused root was written to: $(find "$kept" -mindepth 2)"
+  [ -z "$(ls -A "$SCRATCH" | grep -v -x -e binfmt -e kept)" ] || fail "a refused root left: $(ls -A "$SCRATCH")"
+
+  # With a trailing slash, the qemu folder and the partial root stay beside the root.
+  local root=$SCRATCH/slash/root32
+  ready_qemu "$root"
+  entry qemu-i386 enabled F "$root-qemu/usr/bin/qemu-i386"
+  FAKE_MMDEBSTRAP=complete run_setup "$root//" || fail "the root with a trailing slash failed"
+  [ -f "$root/.morva-ready" ] || fail "the root with a trailing slash was not made"
+  [ -f "$root-qemu/.morva-ready" ] || fail "the qemu folder was lost"
+  [ -z "$(ls -A "$root" | grep -v -x -e .morva-ready -e proc -e sys -e dev -e etc)" ] ||
+    fail "the root holds what belongs beside it: $(ls -A "$root")"
+}
+
 case $part in
   recovery) recovery ;;
   binfmt) binfmt ;;
-  *) echo "usage: $0 recovery|binfmt SETUP_SCRIPT" >&2; exit 2 ;;
+  sources) sources ;;
+  paths) paths ;;
+  *) echo "usage: $0 recovery|binfmt|sources|paths SETUP_SCRIPT" >&2; exit 2 ;;
 esac
 [ $failures -eq 0 ] || exit 1
 echo "PASSED: $part"
