@@ -265,8 +265,8 @@ TEST_F(LetterCase, TheFolderStoresTheNewName) {
         EXPECT_TRUE(straightGaveTheName);
 #endif
     }
-    EXPECT_EQ(entries(), (std::vector<std::wstring>{L"ABC.spr", L"ABC.spr.2.case\\", L"ABC.spr.case",
-                                                    L"\u00d6lprofil.spr"}));
+    EXPECT_EQ(entries(),
+              (std::vector<std::wstring>{L"ABC.spr", L"ABC.spr.2.case\\", L"ABC.spr.case", L"\u00d6lprofil.spr"}));
     EXPECT_EQ(read(L"ABC.spr.case"), "stale");
 #ifdef _WIN32
     // The folder's own letter case, whatever the case asked with.
@@ -275,9 +275,9 @@ TEST_F(LetterCase, TheFolderStoresTheNewName) {
     EXPECT_EQ(changeLetterCase(folder + L"missing.spr", folder + L"MISSING.spr"), L"");
 }
 
-// What changeLetterCase gives when moves fail or end under another name, acted out by
-// rules for the moves.
-TEST_F(LetterCase, ANameThatTheFolderDoesNotTakeIsReportedAsStored) {
+// The straight move refused, moves that fail or that end under another name, acted out by
+// rules for the moves: the result is where the file is, with the name the folder stores.
+TEST_F(LetterCase, TheResultIsTheNameTheFolderEndsUpStoring) {
     const std::wstring oldPath = folder + L"Abc.spr";
     const std::wstring newPath = folder + L"ABC.spr";
     const auto ontoNew = [&](const std::wstring& to) { return to == newPath; };
@@ -294,7 +294,9 @@ TEST_F(LetterCase, ANameThatTheFolderDoesNotTakeIsReportedAsStored) {
          },
          L"ABC.spr",
          {L"ABC.spr", L"ABC.spr.case"}},
-        {"every move refused", [](const std::wstring&, const std::wstring&) { return false; }, L"Abc.spr",
+        {"every move refused",
+         [](const std::wstring&, const std::wstring&) { return false; },
+         L"Abc.spr",
          {L"ABC.spr.case", L"Abc.spr"}},
         {"moves onto the new name refused: back to the old one",
          [&](const std::wstring& from, const std::wstring& to) { return !ontoNew(to) && detail::moveFile(from, to); },
