@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+
+#include "core/util/FilePath.h"
 
 namespace core::util {
 
@@ -47,16 +50,51 @@ FileWriteResult replaceFileContents(const std::wstring& path, const std::string&
     return FileWriteResult::ok;
 }
 
-bool changeLetterCase(const std::wstring& path, const std::wstring& newPath) {
-    const std::wstring aside = newPath + L".case";
-    if (!detail::moveFile(path, aside)) {
-        return false;
+namespace {
+
+std::function<bool(const std::wstring&, const std::wstring&)> letterCaseMove;
+
+bool moveForLetterCase(const std::wstring& from, const std::wstring& to) {
+    return letterCaseMove ? letterCaseMove(from, to) : detail::moveFile(from, to);
+}
+
+std::wstring fileNameOf(const std::wstring& path) {
+    return FilePath(path).getFileName();
+}
+
+// The path with its last name as the folder stores it; empty when there is no such entry.
+std::wstring storedPath(const std::wstring& path) {
+    const std::wstring name = detail::storedName(path);
+    return name.empty() ? name : path.substr(0, path.size() - fileNameOf(path).size()) + name;
+}
+
+// "<newPath>.case", or "<newPath>.2.case" and on when that is taken (by a file left there
+// when a change stopped half way, say).
+std::wstring freeNameAside(const std::wstring& newPath) {
+    std::wstring aside = newPath + L".case";
+    for (int number = 2; !detail::storedName(aside).empty(); ++number) {
+        aside = newPath + L"." + std::to_wstring(number) + L".case";
     }
-    if (detail::moveFile(aside, newPath)) {
-        return true;
+    return aside;
+}
+
+}  // namespace
+
+void detail::setLetterCaseMove(std::function<bool(const std::wstring&, const std::wstring&)> move) {
+    letterCaseMove = std::move(move);
+}
+
+std::wstring changeLetterCase(const std::wstring& path, const std::wstring& newPath) {
+    // Where the file is, as the file system compares names: a move that succeeded put it
+    // under its target, one that failed left it where it was.
+    std::wstring at = moveForLetterCase(path, newPath) ? newPath : path;
+    if (detail::storedName(at) == fileNameOf(path)) {
+        const std::wstring aside = freeNameAside(newPath);
+        if (moveForLetterCase(at, aside)) {
+            at = moveForLetterCase(aside, newPath) ? newPath : moveForLetterCase(aside, path) ? path : aside;
+        }
     }
-    detail::moveFile(aside, path);
-    return false;
+    return storedPath(at);
 }
 
 }  // namespace core::util

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,15 @@ enum class FileWriteResult { ok, openFailed, writeFailed };
 // replaced.
 FileWriteResult replaceFileContents(const std::wstring& path, const std::string& contents);
 
-// Gives the file the letter case of newPath, which names the same file. A move straight onto
-// the new name can leave the old name in place (wine takes it for a move onto itself), so the
-// file goes through the name newPath followed by ".case", and back to its old name when the
-// second move fails. False when the file keeps its old name.
-bool changeLetterCase(const std::wstring& path, const std::wstring& newPath);
+// Gives the file at path the letter case of newPath, a name that differs from it only in
+// letter case, and returns the file's path with its name as the folder stores it in the
+// end: newPath once the folder stores the new name. The file moves straight to the new
+// name first, the normal way on Windows; only when the folder still stores the old name
+// (wine takes that move for a move onto itself) does it go through a free name beside it,
+// and back to its old name when the move from there fails. So the result is the old name,
+// or whatever name the folder gave back, when the new one could not be given; the name
+// aside when the file could not leave it; empty when there is no file.
+std::wstring changeLetterCase(const std::wstring& path, const std::wstring& newPath);
 
 // Platform primitives of the above.
 namespace detail {
@@ -49,6 +54,12 @@ bool isReadOnlyOrFolder(const std::wstring& path);
 bool replaceFile(const std::wstring& from, const std::wstring& to);
 // Moves the file from to the name to, which must be free.
 bool moveFile(const std::wstring& from, const std::wstring& to);
+// The name, in its letter case, that the folder stores for the entry that path names as
+// the file system compares names; empty when there is none.
+std::wstring storedName(const std::wstring& path);
+// For tests: changeLetterCase makes its moves with move in place of moveFile, to act out
+// what other file systems do; an empty move gives moveFile back.
+void setLetterCaseMove(std::function<bool(const std::wstring& from, const std::wstring& to)> move);
 void removeFile(const std::wstring& path);
 // Makes the written data durable before the file is closed.
 bool flushToDisk(FILE* file);

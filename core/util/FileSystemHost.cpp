@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/util/FilePath.h"
 #include "core/util/FileSystem.h"
 #include "core/util/FileUtil.h"
 #include "core/util/StringConversion.h"
@@ -83,6 +84,18 @@ bool listFolderEntries(const std::wstring& folder, std::vector<FolderEntry>& ent
     }
     closedir(directory);
     return true;
+}
+
+std::wstring storedName(const std::wstring& path) {
+    const std::wstring name = FilePath(path).getFileName();
+    std::vector<FolderEntry> entries;
+    listFolderEntries(path.substr(0, path.size() - name.size()), entries);
+    for (const FolderEntry& entry : entries) {
+        if (sameFileName(entry.name, name)) {
+            return entry.name;
+        }
+    }
+    return std::wstring();
 }
 
 FILE* openFile(const std::wstring& path, bool forWriting) {

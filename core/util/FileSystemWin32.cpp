@@ -7,6 +7,7 @@
 
 #include "core/util/FileSystem.h"
 #include "core/util/FileUtil.h"
+#include "core/util/FolderSearch.h"
 
 namespace core::util {
 
@@ -61,16 +62,21 @@ bool sameFileName(const std::wstring& a, const std::wstring& b) {
 namespace detail {
 
 bool listFolderEntries(const std::wstring& folder, std::vector<FolderEntry>& entries) {
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) {
+    FolderSearch search(folder + L"*");
+    if (!search.found()) {
         return false;
     }
     do {
+        const WIN32_FIND_DATAW& entry = search.entry();
         entries.push_back({entry.cFileName, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
+    } while (search.next());
     return true;
+}
+
+std::wstring storedName(const std::wstring& path) {
+    // Without a wildcard the search finds the one entry of that name, letter case aside.
+    const FolderSearch search(path);
+    return search.found() ? std::wstring(search.entry().cFileName) : std::wstring();
 }
 
 FILE* openFile(const std::wstring& path, bool forWriting) {

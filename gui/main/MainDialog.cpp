@@ -607,11 +607,18 @@ void MainDialog::replaceRenamedFile(const char* location, const std::wstring& ol
 std::wstring MainDialog::renameLetterCase(const char* location, const std::wstring& oldName,
                                           const std::wstring& newName, const std::wstring& oldPath,
                                           const std::wstring& newPath) {
-    if (newName == oldName || core::util::changeLetterCase(oldPath, newPath)) {
+    if (newName == oldName) {
         return newName;
     }
-    MORVA_LOG_WARNING(location, "Profile rename error: " << oldName << " as " << newName);
-    return oldName;
+    const std::wstring stored = core::util::changeLetterCase(oldPath, newPath);
+    if (stored == newPath) {
+        return newName;
+    }
+    const bool named = core::util::sameFileName(stored, newPath);
+    // A file left under a name that no list shows: the warning says where it is.
+    const std::wstring left = named || stored.empty() ? std::wstring() : L", the file is " + stored;
+    MORVA_LOG_WARNING(location, "Profile rename error: " << oldName << " as " << newName << left);
+    return named ? core::util::removeExtension(core::util::FilePath(stored).getFileName()) : oldName;
 }
 
 bool MainDialog::deleteSelectedFile(const char* location, const std::wstring& name, const std::wstring& path,

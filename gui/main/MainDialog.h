@@ -144,8 +144,9 @@ private:
                             const std::wstring& oldPath, bool seat);
     // After an edit under the same name in another letter case: the saved file, which kept
     // its old name when it was replaced, takes the new one. Returns the name the profile goes
-    // on under, the old one (with a warning at the handler's location) when the file could
-    // not be renamed.
+    // on under, which is the name the folder stores; when that is not the new one, a warning
+    // at the handler's location (naming the file's path when the file is left under another
+    // name) and the old name when the folder stores no name of the profile.
     std::wstring renameLetterCase(const char* location, const std::wstring& oldName, const std::wstring& newName,
                                   const std::wstring& oldPath, const std::wstring& newPath);
     // Deletes a profile file with its lines and warnings; false when there was no file.

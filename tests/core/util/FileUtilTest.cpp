@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <utility>
 
 #include "core/util/FilePath.h"
 #include "core/util/FileSystem.h"
@@ -198,33 +201,145 @@ TEST(FileUtil, ReplacingAFileKeepsTheOldOneOnFailure) {
     EXPECT_FALSE(readFileContents(wide(temp.path()) + L"\\missing\\x.txt", contents));
 }
 
-TEST(FileUtil, ChangingTheLetterCaseOfAFile) {
-    testsupport::TempFolder temp;
-    const std::wstring folder = wide(temp.path()) + L"\\";
-    const auto files = [&] {
+// A folder for letter-case changes; a test's rule for the moves is dropped at its end.
+class LetterCase : public ::testing::Test {
+protected:
+    void TearDown() override { detail::setLetterCaseMove(nullptr); }
+
+    void write(const std::wstring& name, const std::string& contents) {
+        ASSERT_EQ(replaceFileContents(folder + name, contents), FileWriteResult::ok);
+    }
+    std::string read(const std::wstring& name) {
+        std::string contents;
+        EXPECT_TRUE(readFileContents(folder + name, contents)) << wstringToUTF8(name);
+        return contents;
+    }
+    // The folder's files and sub-folders, sorted, ".." left out.
+    std::vector<std::wstring> entries() {
         std::vector<std::wstring> folders, names;
         listFolder(folders, names, false, folder);
+        std::copy_if(folders.begin(), folders.end(), std::back_inserter(names),
+                     [](const std::wstring& name) { return name != L"..\\"; });
+        std::sort(names.begin(), names.end());
         return names;
-    };
-    for (const std::wstring& name : {std::wstring(L"abc.spr"), std::wstring(L"\u00f6lprofil.spr")}) {
-        ASSERT_EQ(replaceFileContents(folder + name, "kept"), FileWriteResult::ok);
     }
-    for (const auto& [from, to] : {std::pair<std::wstring, std::wstring>{L"abc.spr", L"ABC.spr"},
-                                   {L"\u00f6lprofil.spr", L"\u00d6lprofil.spr"}}) {
-        EXPECT_TRUE(changeLetterCase(folder + from, folder + to));
-        std::string contents;
-        EXPECT_TRUE(readFileContents(folder + to, contents));
-        EXPECT_EQ(contents, "kept");
-    }
-    auto names = files();
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"ABC.spr", L"\u00d6lprofil.spr"}));
 
-    // A folder in the way of the name the file goes through: the file keeps its name.
-    std::filesystem::create_directory(std::filesystem::path(temp.path()) / "Abc.spr.case");
-    EXPECT_FALSE(changeLetterCase(folder + L"ABC.spr", folder + L"Abc.spr"));
-    EXPECT_TRUE(contains(files(), L"ABC.spr"));
-    EXPECT_FALSE(changeLetterCase(folder + L"missing.spr", folder + L"MISSING.spr"));
+    testsupport::TempFolder temp;
+    const std::wstring folder = wide(temp.path()) + L"\\";
+};
+
+using Move = std::pair<std::wstring, std::wstring>;
+
+// Entries left under the names aside (by a change that stopped half way, say) are passed by.
+TEST_F(LetterCase, TheFolderStoresTheNewName) {
+    write(L"ABC.spr.case", "stale");
+    std::filesystem::create_directory(std::filesystem::path(temp.path()) / "ABC.spr.2.case");
+    std::vector<Move> moves;
+    bool straightGaveTheName = false;
+    detail::setLetterCaseMove([&](const std::wstring& source, const std::wstring& target) {
+        const bool moved = detail::moveFile(source, target);
+        if (moves.empty()) {
+            straightGaveTheName = moved && detail::storedName(target) == FilePath(target).getFileName();
+        }
+        moves.push_back({source, target});
+        return moved;
+    });
+    for (const auto& [from, to] : {Move{L"abc.spr", L"ABC.spr"}, Move{L"\u00f6lprofil.spr", L"\u00d6lprofil.spr"}}) {
+        SCOPED_TRACE(wstringToUTF8(to));
+        write(from, "kept");
+        moves.clear();
+        EXPECT_EQ(changeLetterCase(folder + from, folder + to), folder + to);
+        EXPECT_EQ(read(to), "kept");
+        // Straight to the new name first. Only when the folder kept the old name (as wine
+        // does) through a free name aside; never after the folder took the new one, which on
+        // Windows could give the old name back.
+        ASSERT_FALSE(moves.empty());
+        EXPECT_EQ(moves.front(), (Move{folder + from, folder + to}));
+        if (straightGaveTheName) {
+            EXPECT_EQ(moves.size(), 1u);
+        } else {
+            ASSERT_EQ(moves.size(), 3u);
+            EXPECT_EQ(moves[2], (Move{moves[1].second, folder + to}));
+        }
+#ifndef _WIN32
+        EXPECT_TRUE(straightGaveTheName);
+#endif
+    }
+    EXPECT_EQ(entries(),
+              (std::vector<std::wstring>{L"ABC.spr", L"ABC.spr.2.case\\", L"ABC.spr.case", L"\u00d6lprofil.spr"}));
+    EXPECT_EQ(read(L"ABC.spr.case"), "stale");
+#ifdef _WIN32
+    // The folder's own letter case, whatever the case asked with.
+    EXPECT_EQ(detail::storedName(folder + L"abc.SPR"), L"ABC.spr");
+#endif
+    EXPECT_EQ(changeLetterCase(folder + L"missing.spr", folder + L"MISSING.spr"), L"");
+}
+
+// The straight move refused, moves that fail or that end under another name, acted out by
+// rules for the moves: the result is where the file is, with the name the folder stores.
+TEST_F(LetterCase, TheResultIsTheNameTheFolderEndsUpStoring) {
+    const std::wstring oldPath = folder + L"Abc.spr";
+    const std::wstring newPath = folder + L"ABC.spr";
+    const auto ontoNew = [&](const std::wstring& to) { return to == newPath; };
+    using Rule = std::function<bool(const std::wstring& from, const std::wstring& to)>;
+    const struct {
+        const char* what;
+        Rule move;  // empty: the file system's own
+        std::wstring stored;
+        std::vector<std::wstring> entries;
+    } cases[] = {
+        {"the straight move refused: through a free name aside",
+         [&](const std::wstring& from, const std::wstring& to) {
+             return !(from == oldPath && ontoNew(to)) && detail::moveFile(from, to);
+         },
+         L"ABC.spr",
+         {L"ABC.spr", L"ABC.spr.case"}},
+        {"every move refused",
+         [](const std::wstring&, const std::wstring&) { return false; },
+         L"Abc.spr",
+         {L"ABC.spr.case", L"Abc.spr"}},
+        {"moves onto the new name refused: back to the old one",
+         [&](const std::wstring& from, const std::wstring& to) { return !ontoNew(to) && detail::moveFile(from, to); },
+         L"Abc.spr",
+         {L"ABC.spr.case", L"Abc.spr"}},
+        {"moves onto the new name and back refused: left aside",
+         [&](const std::wstring& from, const std::wstring& to) {
+             return !ontoNew(to) && to != oldPath && detail::moveFile(from, to);
+         },
+         L"ABC.spr.2.case",
+         {L"ABC.spr.2.case", L"ABC.spr.case"}},
+#ifdef _WIN32
+        // As a folder that gives a name coming in the long name that left it shortly before.
+        {"moves onto the new name end under the old one",
+         [&](const std::wstring& from, const std::wstring& to) {
+             return detail::moveFile(from, ontoNew(to) ? oldPath : to);
+         },
+         L"Abc.spr",
+         {L"ABC.spr.case", L"Abc.spr"}},
+#else
+        // Where letter case tells names apart, another file may have the new name.
+        {"a file under the new name", nullptr, L"Abc.spr", {L"ABC.spr", L"ABC.spr.case", L"Abc.spr"}},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::wstring& name : entries()) {
+            detail::removeFile(folder + name);
+        }
+        write(L"Abc.spr", "kept");
+        write(L"ABC.spr.case", "stale");
+        if (c.move == nullptr) {
+            write(L"ABC.spr", "other");
+        }
+        detail::setLetterCaseMove(c.move);
+        EXPECT_EQ(changeLetterCase(oldPath, newPath), folder + c.stored);
+        EXPECT_EQ(entries(), c.entries);
+        EXPECT_EQ(read(c.stored), "kept");
+        EXPECT_EQ(read(L"ABC.spr.case"), "stale");
+        if (c.move == nullptr) {
+            EXPECT_EQ(read(L"ABC.spr"), "other");
+        }
+    }
 }
 
 TEST(FileUtil, ReadingWithALimitTakesOnlyTheFirstBytes) {

@@ -90,6 +90,7 @@ protected:
     }
     void TearDown() override {
         program.reset();
+        core::util::detail::setLetterCaseMove(nullptr);
         for (const std::wstring& folder : {sourceFolder, seatFolder}) {
             for (const std::wstring& entry : folderEntries(folder)) {
                 const std::wstring path = folder + entry;
@@ -171,6 +172,20 @@ protected:
     }
     static void rename(HWND editor, int nameEdit, const std::wstring& name) {
         guitest::typeInto(editor, GetDlgItem(editor, nameEdit), name);
+    }
+    // Edits the selected source profile and then the selected seat profile: each takes the
+    // name and the description "edited".
+    void editBoth(const std::wstring& name) {
+        editSource([&](HWND editor) {
+            rename(editor, IDC_SOURCE_EDITOR_NAME, name);
+            guitest::typeInto(editor, GetDlgItem(editor, IDC_SOURCE_EDITOR_DESCRIPTION), L"edited");
+            guitest::clickButton(editor, IDOK);
+        });
+        editSeat([&](HWND editor) {
+            rename(editor, IDC_MORVA_EDITOR_NAME, name);
+            guitest::typeInto(editor, GetDlgItem(editor, IDC_MORVA_EDITOR_DESCRIPTION), L"edited");
+            guitest::clickButton(editor, IDOK);
+        });
     }
     void deleteWith(int button, int answer, guitest::MessageBoxAnswer* asked = nullptr) {
         pressWith(button, [&] {
@@ -279,7 +294,8 @@ TEST_F(ProfileCommands, EditUnderANewNameWhenTheOldFileCannotBeDeleted) {
 
 // A name that differs only in letter case names the same file, in every script as Windows
 // compares file names: the one file takes the new letter case, nothing is deleted, and no
-// line tells of a new name.
+// line tells of a new name. Files left beside it by a change that stopped half way are
+// passed by.
 TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseRenamesTheFile) {
     const struct {
         const wchar_t* oldName;
@@ -291,6 +307,10 @@ TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseRenamesTheFile) {
         SCOPED_TRACE(core::util::wstringToUTF8(newName));
         sourceProfile(oldName, f1);
         seatProfile(oldName);
+        const std::wstring staleFiles[] = {sourcePath(newName) + L".case", seatPath(newName) + L".case"};
+        for (const std::wstring& stale : staleFiles) {
+            ASSERT_EQ(core::util::FileWriteResult::ok, core::util::replaceFileContents(stale, "stale"));
+        }
         start(f1, oldName, oldName);
         ASSERT_EQ(L"# " + oldName, selectedSourceProfile());
         ASSERT_EQ(L"# " + oldName, selectedSeatProfile());
@@ -333,6 +353,11 @@ TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseRenamesTheFile) {
         EXPECT_FALSE(log->contains("Profile not found"));
         EXPECT_FALSE(log->contains("Profile delete error"));
         EXPECT_FALSE(log->contains("Profile rename error"));
+        for (const std::wstring& stale : staleFiles) {
+            std::string contents;
+            EXPECT_TRUE(core::util::readFileContents(stale, contents) && contents == "stale")
+                << core::util::wstringToUTF8(stale);
+        }
 
         // The next start reads the folders: the new letter case again, chosen by the name
         // remembered before the edit.
@@ -347,30 +372,26 @@ TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseRenamesTheFile) {
     }
 }
 
-// A folder in the way of the name the file goes through keeps the file under its old name:
-// the edit is saved there, and both lists go on with the old name.
+// A folder that gives the file its old name back (as Windows gives a name coming in the long
+// name that left shortly before) keeps the profile under that name: the edit is saved there,
+// and both lists and the seat's line go on with the name the folder stores.
 TEST_F(ProfileCommands, ALetterCaseThatCannotBeGivenKeepsTheOldName) {
     sourceProfile(L"Race", f1);
     seatProfile(L"Race");
-    for (const std::wstring& path : {sourcePath(L"RACE"), seatPath(L"RACE")}) {
-        ASSERT_TRUE(CreateDirectoryW((path + L".case").c_str(), nullptr));
-    }
+    core::util::detail::setLetterCaseMove([this](const std::wstring& from, const std::wstring& to) {
+        const std::wstring target = to == sourcePath(L"RACE") ? sourcePath(L"Race")
+                                    : to == seatPath(L"RACE") ? seatPath(L"Race")
+                                                              : to;
+        return core::util::detail::moveFile(from, target);
+    });
     start(f1, L"Race", L"Race");
     const size_t sourceLines = program->sourceLines().size();
-    editSource([](HWND editor) {
-        rename(editor, IDC_SOURCE_EDITOR_NAME, L"RACE");
-        guitest::typeInto(editor, GetDlgItem(editor, IDC_SOURCE_EDITOR_DESCRIPTION), L"edited");
-        guitest::clickButton(editor, IDOK);
-    });
-    editSeat([](HWND editor) {
-        rename(editor, IDC_MORVA_EDITOR_NAME, L"RACE");
-        guitest::typeInto(editor, GetDlgItem(editor, IDC_MORVA_EDITOR_DESCRIPTION), L"edited");
-        guitest::clickButton(editor, IDOK);
-    });
+    editBoth(L"RACE");
 
     EXPECT_TRUE(log->contains("GUI::MainDialog::OnButtonSourceProfileEdit"));
     EXPECT_TRUE(log->contains("GUI::MainDialog::OnButtonMorvaProfileEdit"));
     EXPECT_TRUE(log->contains("Profile rename error: Race as RACE"));
+    EXPECT_FALSE(log->contains("the file is"));
     EXPECT_EQ(std::vector<std::wstring>{L"Race.spr"}, entriesNaming(sourceFolder, L"Race.spr"));
     EXPECT_EQ(std::vector<std::wstring>{L"Race.mpr"}, entriesNaming(seatFolder, L"Race.mpr"));
     SourceProfile_1 savedSource;
@@ -381,8 +402,36 @@ TEST_F(ProfileCommands, ALetterCaseThatCannotBeGivenKeepsTheOldName) {
     EXPECT_EQ(L"# Race", selectedSourceProfile());
     EXPECT_EQ(L"# Race", selectedSeatProfile());
     EXPECT_EQ(std::vector<std::wstring>{L"# Race"}, linesNaming(GUI::MainDialog::sourceProfileList, L"Race"));
+    EXPECT_EQ(std::vector<std::wstring>{L"# Race"}, linesNaming(GUI::MainDialog::seatProfileList, L"Race"));
     EXPECT_STREQ(L"edited", program->dialog().getSourceProfile().description);
     EXPECT_STREQ(L"edited", program->dialog().getMorvaProfile().description);
+}
+
+// A file that can take neither the new name nor its old one back stays under the name it
+// went aside to, which no list shows: the warning gives its whole path.
+TEST_F(ProfileCommands, AProfileLeftAsideIsNamedInTheWarning) {
+    sourceProfile(L"Race", f1);
+    seatProfile(L"Race");
+    core::util::detail::setLetterCaseMove([this](const std::wstring& from, const std::wstring& to) {
+        for (const std::wstring& refused :
+             {sourcePath(L"RACE"), sourcePath(L"Race"), seatPath(L"RACE"), seatPath(L"Race")}) {
+            if (to == refused) {
+                return false;
+            }
+        }
+        return core::util::detail::moveFile(from, to);
+    });
+    start(f1, L"Race", L"Race");
+    editBoth(L"RACE");
+
+    for (const std::wstring& left : {sourcePath(L"RACE") + L".case", seatPath(L"RACE") + L".case"}) {
+        EXPECT_TRUE(log->contains("Profile rename error: Race as RACE, the file is " + core::util::wstringToUTF8(left)))
+            << core::util::wstringToUTF8(left);
+        EXPECT_TRUE(isFile(left)) << core::util::wstringToUTF8(left);
+    }
+    SourceProfile_1 savedSource;
+    ASSERT_TRUE(Source::Profile::readSourceProfileFromFile(sourcePath(L"RACE") + L".case", savedSource));
+    EXPECT_STREQ(L"edited", savedSource.description);
 }
 
 TEST_F(ProfileCommands, ADamagedUserProfileFallsBackToAPredefinedOne) {
