@@ -7,20 +7,23 @@
 #   fonts_source         the folder of Wine's own fonts
 # It starts an Xvfb when no display is set, makes the prefix, starts its persistent wineserver
 # and the prefix's desktop, runs the session's command, and at exit stops exactly what it
-# started: the prefix's server (and with it the desktop), then its own Xvfb by PID.
+# started: the prefix's server (and with it the desktop), then its own Xvfb by PID. A killed
+# session's Xvfb ends with it; the next session on the build tree stops the server it left.
 export WINEPREFIX="$build_dir/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;winealsa.drv=d;winepulse.drv=d"
 
-wine() { "${wine_command[@]}" "$@"; }
 server() { "${server_command[@]}" "$@"; }
 
 xvfb_pid=""
 server_pid=""
+# Set once any server of the prefix is the session's own: from then on the session stops it at
+# exit, the set-up's server too when a step of the set-up gave up.
+prefix_server=""
 cleanup() {
-  if [ -n "$server_pid" ]; then
+  if [ -n "$prefix_server" ]; then
     server -k 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
+    [ -z "$server_pid" ] || wait "$server_pid" 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -46,12 +49,25 @@ wait_for() {
   done
 }
 
+# run_within SECONDS WHAT COMMAND...: runs COMMAND without input or output and gives its exit
+# status; one still running after SECONDS is stopped (killed if it has not ended 10 s later),
+# and the session says what it waited for and ends.
+run_within() {
+  local seconds=$1 what=$2 start=$SECONDS status=0
+  shift 2
+  timeout --foreground --kill-after=10 "$seconds" "$@" </dev/null >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 0 ] || [ $((SECONDS - start)) -lt "$seconds" ] ||
+    session_error "gave up after ${seconds} s waiting for $what"
+  return "$status"
+}
+
 # Xvfb chooses a free display itself and reports it (-displayfd), so two sessions started at
-# the same moment cannot take one display.
+# the same moment cannot take one display. It ends with this shell however the shell ends
+# (the parent-death signal), since a killed session runs no clean-up.
 if [ -z "${DISPLAY:-}" ]; then
   display_file="$build_dir/xvfb-display"
   rm -f "$display_file"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
   xvfb_pid=$!
   xvfb_reported() {
     kill -0 "$xvfb_pid" 2>/dev/null || session_error "Xvfb ended before it reported its display"
@@ -63,16 +79,24 @@ fi
 
 # A stale server of this prefix (from an interrupted run) would keep old settings.
 server -k 2>/dev/null || true
+prefix_server=1
 
+# Each step of the prefix's set-up ends with the server that its program started.
+set_up_step() {
+  local what=$1
+  shift
+  run_within 300 "$what" "$@" || session_error "$what failed (exit $?)"
+  run_within 120 "the wineserver of $WINEPREFIX to end after $what" "${server_command[@]}" -w
+}
 if [ ! -f "$WINEPREFIX/.morva-ready" ]; then
   rm -rf "$WINEPREFIX"
   # The prefix links Documents and Desktop into $HOME: give it a scratch one.
   mkdir -p "$build_dir/winehome"
-  HOME="$build_dir/winehome" WINEARCH=win64 wine wineboot --init >/dev/null 2>&1
-  server -w
+  set_up_step "the new prefix $WINEPREFIX" \
+    env HOME="$build_dir/winehome" WINEARCH=win64 "${wine_command[@]}" wineboot --init
   # A crashing child must print its backtrace and exit, not wait on a dialog.
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  server -w
+  set_up_step "the crash dialog setting of $WINEPREFIX" \
+    "${wine_command[@]}" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
   touch "$WINEPREFIX/.morva-ready"
 fi
 # On our own virtual display no window manager runs: windows are left unmanaged there, or
@@ -81,8 +105,8 @@ fi
 managed=Y
 [ -n "$xvfb_pid" ] && managed=N
 if [ "$(cat "$WINEPREFIX/.morva-managed" 2>/dev/null)" != "$managed" ]; then
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$managed" /f >/dev/null 2>&1
-  server -w
+  set_up_step "the window management setting of $WINEPREFIX" \
+    "${wine_command[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$managed" /f
   echo "$managed" >"$WINEPREFIX/.morva-managed"
 fi
 # Dialogs are laid out in units of their font: with Wine's Tahoma in the prefix they get
@@ -121,7 +145,7 @@ server_listens() {
 }
 wait_for 30 "the wineserver of $WINEPREFIX" server_listens
 # Warm-up: the services started by the first program must not hold the caller's pipes.
-wine wineboot </dev/null >/dev/null 2>&1 || true
+run_within 120 "the warm-up of $WINEPREFIX (wineboot)" "${wine_command[@]}" wineboot || true
 # Likewise the desktop process, which the first program with a window starts: the build's
 # keeper starts it here, keeps it up until the server stops, and writes its ready file once
 # the desktop of this prefix is up. Any desktop of another session on the machine is not ours.
