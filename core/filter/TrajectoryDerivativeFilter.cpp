@@ -6,16 +6,9 @@
 #include "core/exception/StringException.h"
 #include "core/filter/PerformanceCounter.h"
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 
 namespace core::filter {
-
-namespace {
-
-bool isFinite(const core::matrix::GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
 
 template <typename T>
 TrajectoryDerivativeFilter<T>::TrajectoryDerivativeFilter()
@@ -75,7 +68,7 @@ void TrajectoryDerivativeFilter<T>::applyFilter(double t, const T& p) {
     }
     const std::uint32_t prev = (index + n - 1) % n;
     bool estimate = true;
-    if (!std::isfinite(t) || !isFinite(p)) {
+    if (!std::isfinite(t) || !core::matrix::isFinite(p)) {
         // A garbage sample must not reach the estimates: hold as for a jump.
         state = jump;
         holdCountdown = detected;

@@ -2,8 +2,6 @@
 
 #include <xmmintrin.h>
 
-#include <cmath>
-
 namespace core::matrix {
 
 // Four single-precision lanes on a 16-byte boundary. Whole-vector arithmetic runs on all
@@ -95,11 +93,6 @@ inline float dot(const GPVector3& a, const GPVector3& b) {
 }
 inline GPVector3 cross(const GPVector3& a, const GPVector3& b) {
     return a.cross(b);
-}
-
-// x, y and z are all finite (w carries no meaning).
-inline bool isFiniteVector(const GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 static_assert(sizeof(GPVector3) == 16, "GPVector3 is one SSE register");

@@ -3,8 +3,6 @@
 #include <rapidxml/rapidxml_print.hpp>
 
 #include <cerrno>
-#include <cfloat>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include <sstream>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "core/util/FilePath.h"
 #include "core/util/FileSystem.h"
 #include "core/util/StringConversion.h"
@@ -253,7 +252,7 @@ bool readFloatElementNode(const XMLNode* node, const char* name, float& out, flo
     errno = 0;
     const double value = std::strtod(element->value(), nullptr);
     // "nan" and "inf" convert too; like values beyond the float range they are refused.
-    const bool converted = errno != ERANGE && std::isfinite(value) && std::fabs(value) <= FLT_MAX;
+    const bool converted = errno != ERANGE && core::matrix::fitsInFloat(value);
     if (converted) {
         out = static_cast<float>(value);
     }

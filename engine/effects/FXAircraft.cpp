@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/matrix/Finite.h"
+
 namespace Source::FX {
 
-namespace {
-
-float finiteOrZero(float v) {
-    return std::isfinite(v) ? v : 0.0f;
-}
-
-}  // namespace
+using core::matrix::finiteOrZero;
 
 FXAircraft::FXAircraft()
     : mass(0.0f), groundSpeed(0.0f), enginePercent(0.0f), surfaceClass(2), further1(0.0f), further2(0.0f) {

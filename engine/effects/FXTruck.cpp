@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/matrix/Finite.h"
+
 namespace Source::FX {
 
-namespace {
-
-float finiteOrZero(float v) {
-    return std::isfinite(v) ? v : 0.0f;
-}
-
-}  // namespace
+using core::matrix::finiteOrZero;
 
 FXTruck::FXTruck() : rpm(0.0f), maxRpm(0.0f), speed(0.0f) {
     engineReader.setData(rumbleSamples, rumbleSampleCount, false, rumbleSampleCount / 5, 1);

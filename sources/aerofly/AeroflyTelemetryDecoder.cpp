@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 
 namespace Source::Aerofly {
@@ -36,10 +37,6 @@ bool isNamed(const char (&name)[AeroflyTelemetry::aircraftNameSize], const char*
 
 GPVector3 toVector(const AeroflyTelemetry::Vector& v) {
     return GPVector3(v.x, v.y, v.z);
-}
-
-bool isFinite(const GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace

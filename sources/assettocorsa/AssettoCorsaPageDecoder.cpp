@@ -1,5 +1,6 @@
 #include "sources/assettocorsa/AssettoCorsaPageDecoder.h"
 
+#include "core/matrix/Finite.h"
 #include "sources/gamememory/VehicleMaths.h"
 #include "sources/udp/MotionFields.h"
 #include "sources/udp/ByteReader.h"
@@ -58,7 +59,7 @@ void AssettoCorsaPageDecoder::computeOutput(const std::uint8_t* graphics, std::s
     if (pages.hasCurrentRecord && packetIdOf(page) == packetIdOf(pages.current))
         return;
     const Motion motion = motionOf(page);
-    if (!GameMemory::isFinite(motion.velocity) || !GameMemory::isFinite(motion.angles) || !pages.push(page))
+    if (!isFinite(motion.velocity) || !isFinite(motion.angles) || !pages.push(page))
         return;
     SourceOutput next;
     compute(next);

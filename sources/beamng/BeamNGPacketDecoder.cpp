@@ -1,5 +1,6 @@
 #include "sources/beamng/BeamNGPacketDecoder.h"
 
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/interface/HoldRequest.h"
@@ -32,8 +33,8 @@ bool BeamNGPacketDecoder::Packet::read(const std::uint8_t* data, std::size_t siz
     packet.acceleration = readVector3(reader, 28);
     packet.angles = readVector3(reader, 52);
     packet.rates = readVector3(reader, 64);
-    if (!isFiniteVector(packet.position) || !isFiniteVector(packet.velocity) || !isFiniteVector(packet.acceleration) ||
-        !isFiniteVector(packet.angles) || !isFiniteVector(packet.rates))
+    if (!isFinite(packet.position) || !isFinite(packet.velocity) || !isFinite(packet.acceleration) ||
+        !isFinite(packet.angles) || !isFinite(packet.rates))
         return false;
     *this = packet;
     return true;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/MotionFields.h"
 #include "sources/interface/HoldRequest.h"
@@ -28,10 +29,6 @@ constexpr std::size_t rightOffset = 30;
 GPVector3 directionAt(ByteReader& reader, std::size_t offset) {
     return GPVector3(reader.i16(offset) / 32767.0f, reader.i16(offset + 2) / 32767.0f,
                      reader.i16(offset + 4) / 32767.0f);
-}
-
-bool isFinite(const GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 
 namespace Source::EuroTruck {
 
@@ -13,10 +14,6 @@ using core::matrix::GPVector3;
 constexpr float toG = metresPerSecondSquaredToG;
 constexpr float turnsToRadians = 6.283185f;
 constexpr const char* location = "Source::EuroTruck::EuroTruckSourceDevice::getOutput";
-
-bool isFinite(const GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Game axes (x right, y up, z back) to vehicle axes (x right, y forward, z up).
 GPVector3 toVehicle(const EuroTruckTelemetry::Vector& v) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "sources/gamememory/VehicleMaths.h"
 #include "sources/udp/MotionFields.h"
 #include "sources/udp/ByteReader.h"
@@ -68,8 +69,8 @@ FalconFlightDataDecoder::Update FalconFlightDataDecoder::updateSample(const std:
     next.rpm = reader.f32(rpmOffset);
     next.onGround = (reader.u32(lightBitsOffset) & onGroundBit) != 0;
     // Non-finite angles are the matrix's to report; any other such field drops the sample.
-    if (!GameMemory::isFinite(next.position) || !GameMemory::isFinite(next.velocity) ||
-        !std::isfinite(next.indicatedAirspeed) || !std::isfinite(next.trueAirspeed) || !std::isfinite(next.rpm))
+    if (!isFinite(next.position) || !isFinite(next.velocity) || !std::isfinite(next.indicatedAirspeed) ||
+        !std::isfinite(next.trueAirspeed) || !std::isfinite(next.rpm))
         return Update::Corrupt;
 
     const float d = (next.position - current.position).length();
@@ -86,7 +87,7 @@ FalconFlightDataDecoder::Update FalconFlightDataDecoder::updateSample(const std:
             const GPVector3 rate = GPVector3(pitch, roll, -yaw) / dt;
             // An angle that is not a number gives no rate: one such step would leave the
             // handling filter without a number for the rest of the run.
-            if (GameMemory::isFinite(rate)) {
+            if (isFinite(rate)) {
                 next.rate = rate;
                 next.rateValid = true;
             }
@@ -161,10 +162,10 @@ void FalconFlightDataDecoder::computeOutput(SourceOutput& output) {
     GPVector3 handling = lastOutput.handling;
     if (current.rateValid && previous.rateValid) {
         const GPVector3 alpha = (previous.rate - current.rate) / dt;
-        if (GameMemory::isFinite(alpha))
+        if (isFinite(alpha))
             handling = handlingFilter.filter(alpha).cross(lever) * perG;
     }
-    if (!GameMemory::isFinite(trajectory) || !GameMemory::isFinite(handling)) {
+    if (!isFinite(trajectory) || !isFinite(handling)) {
         MORVA_LOG_WARNING("Source::Falcon::FalconSourceDevice::getOutput", "Telemetry not finite");
         output.valid = false;
         return;

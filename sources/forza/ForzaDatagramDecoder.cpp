@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/FilterHold.h"
@@ -31,9 +32,9 @@ bool ForzaDatagramDecoder::Datagram::read(const std::uint8_t* data, std::size_t 
     datagram.velocity = readVector3(reader, 32);
     datagram.angularVelocity = readVector3(reader, 44);
     datagram.angles = readVector3(reader, 56);
-    if (!isFiniteVector(datagram.acceleration) || !isFiniteVector(datagram.velocity) ||
-        !isFiniteVector(datagram.angularVelocity) || !isFiniteVector(datagram.angles) ||
-        !std::isfinite(datagram.maximumEngineSpeed) || !std::isfinite(datagram.engineSpeed))
+    if (!isFinite(datagram.acceleration) || !isFinite(datagram.velocity) || !isFinite(datagram.angularVelocity) ||
+        !isFinite(datagram.angles) || !std::isfinite(datagram.maximumEngineSpeed) ||
+        !std::isfinite(datagram.engineSpeed))
         return false;
     *this = datagram;
     return true;

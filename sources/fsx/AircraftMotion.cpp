@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 
 namespace Source::FSX {
 
 namespace {
 
+using core::matrix::allFinite;
+using core::matrix::fitsInFloat;
 using core::matrix::GPVector3;
 
 // The float nearest a double, with the out-of-range values going to infinity as the
@@ -32,14 +36,13 @@ GPVector3 vectorOf(double x, double y, double z) {
 // Every datum that reaches the output, as the floats the computation uses: a double beyond
 // the float range counts as not finite.
 bool usedValuesFinite(const FS2020Telemetry& data) {
-    const auto inRange = [](const double (&v)[3]) { return isFiniteVector(vectorOf(v[0], v[1], v[2])); };
-    if (!inRange(data.worldVelocity) || !inRange(data.worldAcceleration) || !inRange(data.bodyRotationVelocity) ||
-        !isFiniteVector(GPVector3(data.pitch, data.bank, data.heading)) ||
-        !isFiniteVector(GPVector3(data.totalWeight, data.trueAirspeed, data.groundSpeed))) {
-        return false;
-    }
-    return std::all_of(std::begin(data.enginePercent), std::end(data.enginePercent),
-                       [](float percent) { return std::isfinite(percent); });
+    const auto inRange = [](const double (&v)[3]) {
+        return fitsInFloat(v[0]) && fitsInFloat(v[1]) && fitsInFloat(v[2]);
+    };
+    return inRange(data.worldVelocity) && inRange(data.worldAcceleration) && inRange(data.bodyRotationVelocity) &&
+           isFinite(GPVector3(data.pitch, data.bank, data.heading)) &&
+           isFinite(GPVector3(data.totalWeight, data.trueAirspeed, data.groundSpeed)) &&
+           allFinite(data.enginePercent, std::size(data.enginePercent));
 }
 
 }  // namespace
@@ -110,7 +113,7 @@ void AircraftMotion::produce(const FS2020Telemetry& data, bool newData, SourceOu
         effects.refresh();
     }
     const GPVector3 fx = effects.getFX();
-    if (!isFiniteVector(fx)) {
+    if (!isFinite(fx)) {
         MORVA_LOG_WARNING(settings.logLocation, "FX error");
         output.valid = false;
         return;
@@ -151,7 +154,7 @@ void AircraftMotion::produce(const FS2020Telemetry& data, bool newData, SourceOu
         felt += rotation.cross(velocity);
     }
     const GPVector3 u = -felt * feetToG;
-    if (!isFiniteVector(u)) {
+    if (!isFinite(u)) {
         MORVA_LOG_WARNING(settings.logLocation, "COGAcceleration Error");
         output.valid = false;
         output.fx = fx;
@@ -169,7 +172,7 @@ void AircraftMotion::produce(const FS2020Telemetry& data, bool newData, SourceOu
             output.holdTime = std::max(output.holdTime, step.holdTime);
         }
         const GPVector3 h = step.rate.cross(handlingLever) * -metresToG;
-        if (!isFiniteVector(h)) {
+        if (!isFinite(h)) {
             MORVA_LOG_WARNING(settings.logLocation, "rotation2Acceleration error");
             // An overflowing rate would stay in the differentiator's history.
             differentiator->reset();

@@ -2,18 +2,15 @@
 
 #include <cmath>
 
+#include "sources/udp/MotionMaths.h"
+
 namespace Source::GameMemory {
 
 using core::matrix::GPVector3;
 using core::matrix::Matrix4;
 
-bool isFinite(const GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool isFinite(const SourceOutput& output) {
-    return isFinite(output.trajectory) && isFinite(output.handling) && isFinite(output.attitude) &&
-           isFinite(output.fx) && std::isfinite(output.holdTime);
+    return hasFiniteVectors(output) && std::isfinite(output.holdTime);
 }
 
 Matrix4 rotationZXY(float z, float x, float y) {

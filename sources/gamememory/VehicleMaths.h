@@ -11,7 +11,6 @@ namespace Source::GameMemory {
 
 constexpr float perG = metresPerSecondSquaredToG;
 
-bool isFinite(const core::matrix::GPVector3& v);
 // True when trajectory, handling, attitude, fx and holdTime are finite numbers.
 bool isFinite(const SourceOutput& output);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/matrix/Finite.h"
 #include "sources/processexplorer/MemoryValues.h"
 #include "sources/interface/HoldRequest.h"
 

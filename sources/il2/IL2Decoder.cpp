@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/FilterHold.h"
@@ -29,7 +30,7 @@ bool IL2Record::read(const std::uint8_t* data, std::size_t length) {
     record.roll = reader.f32(16);
     record.acceleration = GPVector3(reader.f32(32), reader.f32(36), reader.f32(40));
     if (!std::isfinite(record.yaw) || !std::isfinite(record.pitch) || !std::isfinite(record.roll) ||
-        !isFiniteVector(record.acceleration))
+        !isFinite(record.acceleration))
         return false;
     *this = record;
     return true;

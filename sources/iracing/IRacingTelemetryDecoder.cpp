@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "sources/gamememory/VehicleMaths.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/interface/HoldRequest.h"
@@ -58,13 +59,11 @@ void IRacingTelemetryDecoder::takeSample(const std::vector<std::uint8_t>& data) 
     next.onTrack = reader.u8(static_cast<std::size_t>(offsets[IsOnTrack]));
     // A sample with a value that is no finite number is dropped, so that it spoils neither
     // this tick nor the next one.
-    bool finite = std::isfinite(next.time);
     float v[variableCount] = {};
     for (int i = LatAccel; i < variableCount; ++i) {
         v[i] = reader.f32(static_cast<std::size_t>(offsets[i]));
-        finite = finite && std::isfinite(v[i]);
     }
-    if (!finite) {
+    if (!std::isfinite(next.time) || !core::matrix::allFinite(v + LatAccel, variableCount - LatAccel)) {
         MORVA_LOG_WARNING("Source::IRacing::IRacingSourceDevice2::getOutput", "Telemetry not finite");
         return;
     }

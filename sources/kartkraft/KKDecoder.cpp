@@ -1,7 +1,6 @@
 #include "sources/kartkraft/KKDecoder.h"
 
-#include <cmath>
-
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/kartkraft/FlatBufferTable.h"
 #include "sources/udp/ByteReader.h"
@@ -39,10 +38,9 @@ bool KKMotion::read(const std::uint8_t* data, std::size_t length) {
         if (table.readFloat(k, field[k]) == FlatBufferTable::Field::Outside)
             return false;
     }
-    for (std::uint32_t k : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u}) {
-        if (!std::isfinite(field[k]))
-            return false;
-    }
+    // The fields that reach the output.
+    if (!core::matrix::allFinite(field, 6) || !core::matrix::allFinite(field + 7, 3))
+        return false;
 
     pitch = field[0] * radiansPerDegree;
     roll = field[1] * radiansPerDegree;

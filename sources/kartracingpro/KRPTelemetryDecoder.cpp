@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::KartRacingPro {
@@ -54,7 +55,7 @@ void KRPTelemetryDecoder::decode(const RFactorTelemetry& record, const float (&l
         GPVector3(p.rotation[1] - c.rotation[1], p.rotation[2] - c.rotation[2], c.rotation[0] - p.rotation[0]) *
         degreesToRadians / c.dt;
     // The filter keeps its history for the whole run: nothing non-finite may enter it.
-    if (!RFactorRecordHistory::isFinite(u)) {
+    if (!isFinite(u)) {
         MORVA_LOG_WARNING("Source::KartRacingPro::KRPTelemetryDecoder::decode", "Telemetry record corrupt");
         return;
     }

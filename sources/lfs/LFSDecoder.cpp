@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/udp/ByteReader.h"
 #include "sources/udp/MotionFields.h"
@@ -40,7 +41,7 @@ bool LFSRecord::read(const std::uint8_t* data, std::size_t length) {
     record.velocity = readVector3(reader, 40);
     for (std::size_t axis = 0; axis < 3; ++axis)
         record.position[axis] = reader.i32(52 + 4 * axis);
-    if (!isFiniteVector(record.angularVelocity) || !isFiniteVector(record.velocity) || !std::isfinite(record.heading) ||
+    if (!isFinite(record.angularVelocity) || !isFinite(record.velocity) || !std::isfinite(record.heading) ||
         !std::isfinite(record.pitch) || !std::isfinite(record.roll))
         return false;
     *this = record;

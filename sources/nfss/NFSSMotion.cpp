@@ -1,10 +1,12 @@
 #include "sources/nfss/NFSSMotion.h"
 
+#include "core/matrix/Finite.h"
 #include "sources/processexplorer/MemoryValues.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::NFSS {
 
+using core::matrix::allFinite;
 using core::matrix::GPVector3;
 using namespace Source::ProcessMemory;
 

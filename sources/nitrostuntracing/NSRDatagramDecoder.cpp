@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/matrix/Finite.h"
 #include "sources/interface/HoldRequest.h"
 #include "sources/udp/MotionFields.h"
 #include "sources/udp/MotionMaths.h"
@@ -36,9 +37,8 @@ bool NSRDatagramDecoder::Datagram::read(const std::uint8_t* data, std::size_t si
     datagram.acceleration = readVector3(reader, 40);
     datagram.velocity = readVector3(reader, 52);
     datagram.position = readVector3(reader, 64);
-    if (!isFiniteVector(datagram.rates) || !isFiniteVector(datagram.acceleration) ||
-        !isFiniteVector(datagram.velocity) || !isFiniteVector(datagram.position) || !std::isfinite(datagram.tilt1) ||
-        !std::isfinite(datagram.tilt2))
+    if (!isFinite(datagram.rates) || !isFinite(datagram.acceleration) || !isFinite(datagram.velocity) ||
+        !isFinite(datagram.position) || !std::isfinite(datagram.tilt1) || !std::isfinite(datagram.tilt2))
         return false;
     *this = datagram;
     return true;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "core/matrix/Finite.h"
 #include "sources/processexplorer/MemoryValues.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::NoLimits {
 
 using core::matrix::GPVector3;
+using core::matrix::isFinite;
 using core::matrix::Matrix4;
 using namespace Source::ProcessMemory;
 

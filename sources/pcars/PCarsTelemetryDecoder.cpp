@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "sources/gamememory/VehicleMaths.h"
 #include "sources/udp/MotionFields.h"
 #include "sources/udp/ByteReader.h"
@@ -78,8 +79,8 @@ PCarsTelemetryDecoder::Tick PCarsTelemetryDecoder::decode(const std::uint8_t* vi
     next.angularVelocity = readVector3(reader, layout->angularVelocity);
     // A record with a field that is no finite number is dropped, so that it spoils neither
     // this tick nor the next one.
-    if (!std::isfinite(next.speed) || !GameMemory::isFinite(next.position) || !GameMemory::isFinite(next.orientation) ||
-        !GameMemory::isFinite(next.acceleration) || !GameMemory::isFinite(next.angularVelocity)) {
+    if (!std::isfinite(next.speed) || !isFinite(next.position) || !isFinite(next.orientation) ||
+        !isFinite(next.acceleration) || !isFinite(next.angularVelocity)) {
         MORVA_LOG_WARNING("Source::PCars::PCarsSourceDevice::getOutput", "Telemetry not finite");
         output.valid = false;
         return Tick::Output;

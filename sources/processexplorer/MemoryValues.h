@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cmath>
-#include <cstddef>
-
 #include "core/filter/Biquad.h"
+#include "core/matrix/Finite.h"
 #include "core/matrix/GPVector3.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/interface/SourceOutput.h"
@@ -21,20 +19,6 @@ inline core::matrix::GPVector3 vectorOf(const float* values) {
 
 // Sixteen floats, row by row.
 core::matrix::Matrix4 matrixOf(const float* values);
-
-bool allFinite(const float* values, std::size_t count);
-inline bool isFinite(float value) {
-    return std::isfinite(value);
-}
-// x, y and z.
-bool isFinite(const core::matrix::GPVector3& v);
-// Every lane of every row.
-bool isFinite(const core::matrix::Matrix4& m);
-
-// v, or zero when it is not finite: an effect generator driven by an absurd value.
-inline core::matrix::GPVector3 finiteOrZero(const core::matrix::GPVector3& v) {
-    return isFinite(v) ? v : core::matrix::GPVector3();
-}
 
 // Exactly equal in x, y and z.
 bool samePosition(const core::matrix::GPVector3& a, const core::matrix::GPVector3& b);
@@ -56,11 +40,11 @@ void designLowPass(core::filter::Biquad<T>& filter, float frequency) {
 // is not finite; returns false and clears the filter when the step overflowed.
 template <typename T>
 bool stepFilter(core::filter::Biquad<T>& filter, const T& x, T& y) {
-    if (!isFinite(x)) {
+    if (!core::matrix::isFinite(x)) {
         return false;
     }
     y = filter.filter(x);
-    if (!isFinite(y)) {
+    if (!core::matrix::isFinite(y)) {
         filter.reset();
         return false;
     }

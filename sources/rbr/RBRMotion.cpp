@@ -1,10 +1,12 @@
 #include "sources/rbr/RBRMotion.h"
 
+#include "core/matrix/Finite.h"
 #include "sources/processexplorer/MemoryValues.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::RBR {
 
+using core::matrix::allFinite;
 using core::matrix::GPVector3;
 using namespace Source::ProcessMemory;
 

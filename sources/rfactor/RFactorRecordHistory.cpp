@@ -1,8 +1,7 @@
 #include "sources/rfactor/RFactorRecordHistory.h"
 
-#include <cmath>
-
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::RFactor {
@@ -49,10 +48,6 @@ void RFactorRecordHistory::writeOutput(SourceOutput& output, const core::matrix:
     output.handling = handling;
     output.attitude = attitude;
     output.fx.setZero();
-}
-
-bool RFactorRecordHistory::isFinite(const core::matrix::GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace Source::RFactor

@@ -27,7 +27,6 @@ public:
     void writeOutput(SourceOutput& output, const core::matrix::GPVector3& trajectory,
                      const core::matrix::GPVector3& handling, const core::matrix::GPVector3& attitude,
                      const char* location) const;
-    static bool isFinite(const core::matrix::GPVector3& v);
 
     const RFactorTelemetry& current() const { return currentRecord; }
     const RFactorTelemetry& previous() const { return previousRecord; }

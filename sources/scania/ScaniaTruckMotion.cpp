@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/matrix/Finite.h"
 #include "sources/processexplorer/MemoryValues.h"
 #include "sources/scania/ScaniaGravity.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::ScaniaTruck {
 
+using core::matrix::allFinite;
+using core::matrix::finiteOrZero;
 using core::matrix::GPVector3;
+using core::matrix::isFinite;
 using core::matrix::Matrix4;
 using namespace Source::ProcessMemory;
 

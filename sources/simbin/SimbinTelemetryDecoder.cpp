@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "sources/gamememory/VehicleMaths.h"
 #include "sources/udp/MotionFields.h"
 #include "sources/udp/ByteReader.h"
@@ -45,8 +46,7 @@ void SimbinTelemetryDecoder::decode(const std::uint8_t* view, std::size_t size, 
     const GPVector3 acceleration = readVector3(reader, accelerationOffset);
     // A record with a field that is no finite number is dropped, so that it spoils neither
     // this tick nor the next ones.
-    if (!std::isfinite(speed) || !GameMemory::isFinite(position) || !GameMemory::isFinite(orientation) ||
-        !GameMemory::isFinite(acceleration)) {
+    if (!std::isfinite(speed) || !isFinite(position) || !isFinite(orientation) || !isFinite(acceleration)) {
         MORVA_LOG_WARNING("Source::Simbin::SimbinTelemetryDecoder::decode", "Telemetry not finite");
         output.valid = false;
         return;
@@ -102,7 +102,7 @@ void SimbinTelemetryDecoder::computeRotation(SourceOutput& out, float d) {
     const float dt = d / previous.speed;
     current.rate = (o - previous.orientation) / dt;
     // A rate that is not a number would spoil the handling of the next record as well.
-    current.rateValid = GameMemory::isFinite(current.rate);
+    current.rateValid = isFinite(current.rate);
     if (previous.rateValid && previous.speed > 1.0f) {
         const GPVector3 alpha = (current.rate - previous.rate) / dt;
         out.handling = alpha.cross(lever) * perG;

@@ -1,5 +1,6 @@
 #include "sources/thecrew/TCDatagramDecoder.h"
 
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/interface/HoldRequest.h"
 #include "sources/udp/MotionFields.h"
@@ -23,8 +24,7 @@ bool TCDatagramDecoder::Datagram::read(const std::uint8_t* data, std::size_t siz
     datagram.angularVelocity = readVector3(reader, 4);
     datagram.angles = readVector3(reader, 16);
     datagram.velocity = readVector3(reader, 40);
-    if (!isFiniteVector(datagram.angularVelocity) || !isFiniteVector(datagram.angles) ||
-        !isFiniteVector(datagram.velocity))
+    if (!isFinite(datagram.angularVelocity) || !isFinite(datagram.angles) || !isFinite(datagram.velocity))
         return false;
     *this = datagram;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/matrix/GPVector3.h"
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/interface/SourceOutput.h"
 
@@ -30,8 +31,7 @@ inline core::matrix::Matrix4 rotationZXY(float z, float x, float y) {
 }
 
 inline bool hasFiniteVectors(const SourceOutput& output) {
-    return isFiniteVector(output.trajectory) && isFiniteVector(output.handling) && isFiniteVector(output.attitude) &&
-           isFiniteVector(output.fx);
+    return isFinite(output.trajectory) && isFinite(output.handling) && isFinite(output.attitude) && isFinite(output.fx);
 }
 
 // Hands a record computed from finite telemetry to the dispatcher's output. Arithmetic on

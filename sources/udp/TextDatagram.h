@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cfloat>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "core/matrix/Finite.h"
 
 namespace Source {
 
@@ -34,7 +34,7 @@ inline NumberRead readNumber(const char* text, const char*& end, double& value) 
     end = stop;
     if (stop == text)
         return NumberRead::None;
-    if (!std::isfinite(read) || std::fabs(read) > static_cast<double>(FLT_MAX))
+    if (!core::matrix::fitsInFloat(read))
         return NumberRead::OutOfRange;
     value = read;
     return NumberRead::Number;

@@ -1,10 +1,12 @@
 #include "sources/wrc4/WRC4Motion.h"
 
+#include "core/matrix/Finite.h"
 #include "sources/processexplorer/MemoryValues.h"
 #include "sources/interface/HoldRequest.h"
 
 namespace Source::WRC4 {
 
+using core::matrix::allFinite;
 using core::matrix::GPVector3;
 using core::matrix::Matrix4;
 using namespace Source::ProcessMemory;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log/Log.h"
+#include "core/matrix/Finite.h"
 #include "core/matrix/Matrix4.h"
 #include "sources/interface/HoldRequest.h"
 #include "sources/udp/MotionMaths.h"
@@ -26,14 +27,13 @@ float cosf64(float angle) {
 // Every field that reaches the output; the throttles and the wind do not.
 bool usedValuesFinite(const XPlaneTelemetry& r) {
     using core::matrix::GPVector3;
-    if (!std::isfinite(r.elapsed) || !isFiniteVector(GPVector3(r.truePsi, r.trueTheta, r.truePhi)) ||
-        !isFiniteVector(GPVector3(r.localAx, r.localAy, r.localAz)) ||
-        !isFiniteVector(GPVector3(r.pDot, r.qDot, r.rDot)) ||
-        !isFiniteVector(GPVector3(r.totalMass, r.trueAirspeed, r.groundSpeed))) {
+    if (!std::isfinite(r.elapsed) || !isFinite(GPVector3(r.truePsi, r.trueTheta, r.truePhi)) ||
+        !isFinite(GPVector3(r.localAx, r.localAy, r.localAz)) || !isFinite(GPVector3(r.pDot, r.qDot, r.rDot)) ||
+        !isFinite(GPVector3(r.totalMass, r.trueAirspeed, r.groundSpeed))) {
         return false;
     }
     const int engines = std::clamp(r.numEngines, 0, 8);
-    return std::all_of(r.engineN1, r.engineN1 + engines, [](float n1) { return std::isfinite(n1); });
+    return core::matrix::allFinite(r.engineN1, static_cast<std::size_t>(engines));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/matrix/Finite.h"
 #include "sources/interface/SourceOutput.h"
 
 namespace fuzzsupport {
@@ -32,16 +33,12 @@ void forEachDatagram(const std::uint8_t* data, std::size_t size, std::size_t lim
     tick();
 }
 
-inline bool finite(const core::matrix::GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // A valid record must hold finite numbers only; anything else is a fault worth a crash.
 inline void checkOutput(const Source::SourceOutput& output) {
     if (!output.valid)
         return;
-    if (!finite(output.trajectory) || !finite(output.handling) || !finite(output.attitude) || !finite(output.fx) ||
-        !std::isfinite(output.holdTime) || output.holdTime < 0.0f)
+    if (!isFinite(output.trajectory) || !isFinite(output.handling) || !isFinite(output.attitude) ||
+        !isFinite(output.fx) || !std::isfinite(output.holdTime) || output.holdTime < 0.0f)
         std::abort();
 }
 

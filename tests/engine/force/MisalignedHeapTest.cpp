@@ -13,6 +13,7 @@
 #include <random>
 
 #include "core/filter/TrajectoryDerivativeFilter.h"
+#include "core/matrix/Finite.h"
 #include "core/matrix/GPVector3.h"
 #include "engine/force/ForceBuilder.h"
 #include "tests/engine/force/ForceBuilderFixtures.h"
@@ -83,10 +84,6 @@ namespace {
 
 using core::matrix::GPVector3;
 
-bool finite(const GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 TEST(MisalignedHeap, PlainBlocksAreOffTheSixteenByteBoundary) {
     const std::unique_ptr<char[]> block(new char[48]);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % 16, 8u);
@@ -113,8 +110,8 @@ TEST(MisalignedHeap, ForceChainRunsWithFiniteForces) {
             << "tick " << tick;
         ASSERT_TRUE(std::isfinite(builder->getChannelForces()[0]) && std::isfinite(builder->getChannelForces()[1]))
             << "tick " << tick;
-        ASSERT_TRUE(finite(builder->getTrajectoryForce()) && finite(builder->getHandlingForce()) &&
-                    finite(builder->getAttitudeForce()) && finite(builder->getEffectsForce()))
+        ASSERT_TRUE(isFinite(builder->getTrajectoryForce()) && isFinite(builder->getHandlingForce()) &&
+                    isFinite(builder->getAttitudeForce()) && isFinite(builder->getEffectsForce()))
             << "tick " << tick;
     }
     builder->reset();
@@ -129,7 +126,7 @@ TEST(MisalignedHeap, TrajectoryFilterRunsWithFiniteEstimates) {
     for (int i = 0; i < 200; ++i) {
         const float t = 0.01f * static_cast<float>(i);
         filter->applyFilter(t, GPVector3(std::sin(t), std::cos(3.0f * t), t));
-        ASSERT_TRUE(finite(filter->getVelocity()) && finite(filter->getAcceleration())) << "sample " << i;
+        ASSERT_TRUE(isFinite(filter->getVelocity()) && isFinite(filter->getAcceleration())) << "sample " << i;
     }
 }
 

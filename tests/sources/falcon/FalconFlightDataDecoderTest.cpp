@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
+#include "core/matrix/Finite.h"
 #include "sources/falcon/FalconFlightDataDecoder.h"
 #include "tests/sources/falcon/FalconImage.h"
 #include "tests/sources/gamememory/ExpectVector.h"
@@ -15,10 +15,6 @@ using gamememorytest::perG;
 using Source::Falcon::FalconFlightDataDecoder;
 
 namespace {
-
-bool finite(const core::matrix::GPVector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Flies on at the state's velocity: each step moves the aircraft by one tick of 0.01 s.
 struct Flight {
@@ -149,13 +145,13 @@ TEST(FalconFlightDataDecoderTest, ANonNumberPitchIsAMatrixErrorAndTheHandlingFil
     for (int sample = 1; sample <= 3; ++sample) {
         const auto& out = f.step();
         ASSERT_TRUE(out.valid) << sample;
-        EXPECT_TRUE(finite(out.handling)) << sample;
-        EXPECT_TRUE(finite(out.trajectory)) << sample;
+        EXPECT_TRUE(isFinite(out.handling)) << sample;
+        EXPECT_TRUE(isFinite(out.trajectory)) << sample;
     }
     // Later samples keep running through the filter with finite values.
     for (int i = 0; i < 10; ++i) {
         f.state.roll += 0.002f;
-        ASSERT_TRUE(finite(f.step().handling));
+        ASSERT_TRUE(isFinite(f.step().handling));
     }
 }
 
@@ -185,5 +181,5 @@ TEST(FalconFlightDataDecoderTest, OnTheGroundTheEffectsGetTheGroundClass) {
     f.step();
     const auto& out = f.step();
     ASSERT_TRUE(out.valid);
-    EXPECT_TRUE(finite(out.fx));
+    EXPECT_TRUE(isFinite(out.fx));
 }

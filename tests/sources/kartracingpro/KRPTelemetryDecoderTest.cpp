@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/matrix/Finite.h"
 #include "tests/sources/rfactor/RecordBytes.h"
 
 using core::matrix::GPVector3;
@@ -128,5 +129,5 @@ TEST_F(KRPDecoder, NonFiniteRotationNeverEntersTheFilter) {
     EXPECT_FALSE(out.valid);  // its previous record is the corrupt one
     decode(karting(4).rotation(1.0f, 0.0f, 0.0f));
     ASSERT_TRUE(out.valid);
-    EXPECT_TRUE(std::isfinite(out.handling.x) && std::isfinite(out.handling.y) && std::isfinite(out.handling.z));
+    EXPECT_TRUE(isFinite(out.handling));
 }
