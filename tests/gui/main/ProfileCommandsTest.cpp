@@ -122,8 +122,7 @@ protected:
         program.reset(new Program({false, true, true, [&] {
                                        maintest::rememberSource(source);
                                        if (!sourceName.empty()) {
-                                           storeText(L"SourceProfileForSource" + std::to_wstring(source),
-                                                     L"# " + sourceName);
+                                           maintest::rememberUserSourceProfile(source, sourceName);
                                        }
                                        if (!seatName.empty()) {
                                            storeText(L"MorvaProfile", L"# " + seatName);

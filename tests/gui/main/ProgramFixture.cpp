@@ -112,6 +112,13 @@ void rememberSource(DWORD source) {
                                 sizeof(source));
 }
 
+void rememberUserSourceProfile(DWORD source, const std::wstring& name) {
+    const std::wstring text = L"# " + name;
+    guitest::writeRegistryValue(HKEY_CURRENT_USER, GUI::profilesRegistryKey,
+                                L"SourceProfileForSource" + std::to_wstring(source), REG_SZ, text.data(),
+                                static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+}
+
 void pressCtrlAlt(WORD key) {
     INPUT inputs[6] = {};
     const WORD keys[3] = {VK_CONTROL, VK_MENU, key};

@@ -61,6 +61,9 @@ bool contains(const std::vector<std::wstring>& lines, const std::wstring& line);
 // Stores the source the program selects at start-up, as an earlier run would have.
 // Call it from Options::prepare.
 void rememberSource(DWORD source);
+// Stores the user profile name as the one the program selects for the source at start-up.
+// Call it from Options::prepare.
+void rememberUserSourceProfile(DWORD source, const std::wstring& name);
 
 // Presses Ctrl+Alt+F9 (or another key with Ctrl and Alt) through the system's input queue.
 void pressCtrlAlt(WORD key);

@@ -4,9 +4,11 @@
 // read (in the 32-bit build a 32-bit game, as the real one is). Each source drives a vehicle
 // that weaves from side to side with the forces window open, for 30 s and on until the window
 // shows the weave or a deadline passes. The window must show both sides of the weave in every
-// motion group the shipped profile enables and in the final forces, vibration in an enabled
-// effects group, and nothing in a disabled group. Each run leaves a picture of its forces
-// window among the screenshots.
+// motion group the run's profile enables and in the final forces, vibration in an enabled
+// effects group, and nothing in a disabled group. The Euro Truck run is on a user copy of its
+// shipped profile with Attitude, which the truck's lean drives, switched off, so that a
+// group's switch is seen to hold. Each run leaves a picture of its forces window among the
+// screenshots.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -22,7 +24,9 @@
 
 #include "core/records/EuroTruckTelemetry.h"
 #include "core/records/Publications.h"
+#include "engine/profile/SourceProfile_1.h"
 #include "gui/main/DisplayForcesDialog.h"
+#include "gui/profiles/ProfileFolders.h"
 #include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
 #include "tests/gui/harness/Screenshot.h"
@@ -101,6 +105,33 @@ std::vector<std::string> missing(HWND forces, const Source::Profile::SourceProfi
     return faults;
 }
 
+// A copy of a shipped source profile with one motion group switched off, saved as a user
+// profile for as long as the object lives (a copy left by a killed run is written over).
+class UserProfileWithoutGroup {
+public:
+    UserProfileWithoutGroup(const std::wstring& shipped, int group, const std::wstring& copyName)
+        : name(copyName), path(GUI::getSourceProfilePath(copyName, false)) {
+        // A group the shipped profile leaves off would show nothing whatever its switch does.
+        saved = GUI::createUserProfileFolders() &&
+                Source::Profile::readSourceProfileFromFile(GUI::getSourceProfilePath(shipped, true), profile) &&
+                profile.groups[group].enabled;
+        profile.groups[group].enabled = false;
+        saved = saved && Source::Profile::writeSourceProfileToFile(path, profile);
+    }
+    ~UserProfileWithoutGroup() { DeleteFileW(path.c_str()); }
+    UserProfileWithoutGroup(const UserProfileWithoutGroup&) = delete;
+    UserProfileWithoutGroup& operator=(const UserProfileWithoutGroup&) = delete;
+
+    bool isSaved() const { return saved; }
+
+    const std::wstring name;
+    Source::Profile::SourceProfile_1 profile;
+
+private:
+    const std::wstring path;
+    bool saved = false;
+};
+
 bool lostItsSource(const std::vector<std::wstring>& lines) {
     for (const std::wstring& line : lines) {
         if (line.find(L" lost") != std::wstring::npos) {
@@ -110,16 +141,27 @@ bool lostItsSource(const std::vector<std::wstring>& lines) {
     return false;
 }
 
-// One run on the source's shipped profile: Start, then a step of the telemetry every 10 ms
-// (given the seconds since Start and the profile's port) while the windows' messages are
-// served, for runSeconds and on until the forces window shows the weave (at most
-// deadlineSeconds); then a picture of the forces window and Stop. The run must not have lost
-// its source; the window must show the weave, and its trajectory and first-channel bars
-// must have swung to both sides.
-void runWeave(int source, const std::wstring& picture, const std::function<bool(double, std::uint16_t)>& step) {
-    Program program({false, true, false, [source] { maintest::rememberSource(static_cast<DWORD>(source)); }});
+// One run on the source's shipped profile, or on the user profile when one is given, which
+// the program must have selected: Start, then a step of the telemetry every 10 ms (given the
+// seconds since Start and the profile's port) while the windows' messages are served, for
+// runSeconds and on until the forces window shows the weave (at most deadlineSeconds); then a
+// picture of the forces window and Stop. The run must not have lost its source; the window
+// must show the weave, and its trajectory and first-channel bars must have swung to both
+// sides.
+void runWeave(int source, const std::wstring& picture, const std::function<bool(double, std::uint16_t)>& step,
+              const UserProfileWithoutGroup* userProfile = nullptr) {
+    Program program({false, true, false, [&] {
+                         maintest::rememberSource(static_cast<DWORD>(source));
+                         if (userProfile != nullptr) {
+                             maintest::rememberUserSourceProfile(static_cast<DWORD>(source), userProfile->name);
+                         }
+                     }});
     const Source::Profile::SourceProfile_1& profile = program.dialog().getSourceProfile();
     ASSERT_EQ(source, profile.simid);
+    if (userProfile != nullptr) {
+        ASSERT_TRUE(profile == userProfile->profile)
+            << "the selected profile is " << guitest::windowText(program.control(GUI::MainDialog::sourceProfileList));
+    }
     const std::uint16_t port = profile.port;
     GUI::DisplayForcesDialog* window = program.showForces();
     ASSERT_NE(nullptr, window);
@@ -222,10 +264,16 @@ TEST(ThreeSourcesRun, EachKindOfSourceShowsTheWeaveInTheForcesWindow) {
         const Plugin::Publication& publication = Plugin::Publications::EuroTruck;
         ASSERT_EQ(publisher.map(publication.mappingName, sizeof(EuroTruckTelemetry)), "ok");
         ASSERT_EQ(publisher.mutex(publication.mutexName, true), "ok");
+        const UserProfileWithoutGroup noAttitude(L"Euro Truck Simulator", GUI::DisplayForcesDialogData::attitudeGroup,
+                                                 L"Euro Truck Simulator without Attitude");
+        ASSERT_TRUE(noAttitude.isSaved()) << "the shipped profile with Attitude on, copied with it off";
         std::int32_t counter = 0;
-        runWeave(18, L"three-sources-shared-memory.png", [&](double t, std::uint16_t) {
-            return publisher.write(publication.mappingName, 0, weavingTruck(t, ++counter)) == "ok";
-        });
+        runWeave(
+            18, L"three-sources-shared-memory.png",
+            [&](double t, std::uint16_t) {
+                return publisher.write(publication.mappingName, 0, weavingTruck(t, ++counter)) == "ok";
+            },
+            &noAttitude);
     }
     {
         SCOPED_TRACE("process memory: Richard Burns Rally");
