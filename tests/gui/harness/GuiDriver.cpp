@@ -169,12 +169,8 @@ std::string describeBox(HWND box) {
     return "message box \"" + narrow(messageBoxText(box)) + "\" (caption \"" + narrow(windowText(box)) + "\")";
 }
 
-void press(HWND box, int id) {
-    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
-}
-
-// Closes a box that the test did not mean to answer with the button that leaves things as
-// they were.
+// Closes a box that the test cannot answer as it asked, with the button that leaves things
+// as they were.
 void dismiss(HWND box) {
     int id = IDCANCEL;
     for (int choice : {IDCANCEL, IDNO, IDOK}) {
@@ -183,7 +179,7 @@ void dismiss(HWND box) {
             break;
         }
     }
-    press(box, id);
+    postClick(box, id);
     if (!gone(box, 5000)) {
         ADD_FAILURE() << describeBox(box) << " did not close on " << buttonName(id);
     }
@@ -326,7 +322,7 @@ MessageBoxAnswer answerMessageBox(int button, DWORD timeoutMs) {
         dismiss(box);
         return answer;
     }
-    press(box, button);
+    postClick(box, button);
     if (!gone(box, timeoutMs)) {
         ADD_FAILURE() << describeBox(box) << " still open " << timeoutMs << " ms after " << buttonName(button);
     }
@@ -359,7 +355,7 @@ bool noWindowUntil(const std::string& awaited, const std::function<bool()>& done
             } else {
                 ADD_FAILURE() << "window \"" << narrow(windowText(window)) << "\" showed up while waiting for "
                               << awaited;
-                press(window, IDCANCEL);
+                postClick(window, IDCANCEL);
                 gone(window, 5000);
             }
             continue;
@@ -403,7 +399,7 @@ bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folde
         return abandon("made no file-name edit");
     }
     if (names.empty()) {
-        press(dialog, IDCANCEL);
+        postClick(dialog, IDCANCEL);
         return gone(dialog, timeoutMs) || abandon("did not close on Cancel");
     }
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
@@ -421,7 +417,7 @@ bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folde
         }
     }
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
-    press(dialog, IDOK);
+    postClick(dialog, IDOK);
     return gone(dialog, timeoutMs) || abandon("did not close on choosing \"" + narrow(chosen) + "\"");
 }
 

@@ -33,15 +33,15 @@ bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
 bool settle(DWORD timeoutMs = 5000);
 
 // Every wait below for a window, a control or a button fails the test when what it awaits
-// does not come, saying what that was, and ends the modal windows it would leave open
-// (cancelOpenWindows or the box's own button), so that a script that misses a window fails
-// the test instead of leaving it waiting on them.
+// does not come, saying what that was. One that a modal window may be blocking also ends
+// the modal windows (cancelOpenWindows), so that a script that misses a window fails the
+// test instead of leaving it waiting on them.
 
-// Waits until window is gone.
-bool waitForWindowGone(HWND window, DWORD timeoutMs = 5000);
 // Cancels the dialogs of this process that show, the one taking input first, until none is
 // left or timeoutMs passes.
 bool cancelOpenWindows(DWORD timeoutMs = 5000);
+// Waits until window is gone.
+bool waitForWindowGone(HWND window, DWORD timeoutMs = 5000);
 // Waits for a visible top-level window of this process whose caption is caption; null
 // when it did not show.
 HWND needWindow(const std::wstring& caption, DWORD timeoutMs = 10000);
