@@ -329,7 +329,8 @@ TEST(SourceEditor, NamesThatAreNoFileNamesAndRenamesOntoAUserProfile) {
         const HWND dialog = guitest::needWindow(caption);
         guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_NAME), L"Editor Test Taken \u00d6");
         guitest::postClick(dialog, IDOK);
-        guitest::noWindowUntil("the editor to close", [&] { return !IsWindow(dialog); }, dialog);
+        guitest::noWindowUntil(
+            "the editor to close", [&] { return !IsWindow(dialog); }, dialog);
     });
     ASSERT_EQ(IDOK, recased.DoModal());
     recase.join();

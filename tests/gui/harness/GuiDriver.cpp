@@ -374,7 +374,8 @@ void runScripted(const std::function<void()>& script, const std::function<void()
     std::atomic<bool> returned{false};
     ScriptThread thread([&] {
         script();
-        noWindowUntil("the scripted command to end", [&] { return returned.load(); }, nullptr, timeoutMs);
+        noWindowUntil(
+            "the scripted command to end", [&] { return returned.load(); }, nullptr, timeoutMs);
     });
     action();
     returned = true;
@@ -388,8 +389,7 @@ bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folde
         return false;
     }
     const auto abandon = [&](const std::string& what) {
-        ADD_FAILURE() << "open-file dialog \"" << narrow(caption) << "\" " << what << " within " << timeoutMs
-                      << " ms";
+        ADD_FAILURE() << "open-file dialog \"" << narrow(caption) << "\" " << what << " within " << timeoutMs << " ms";
         cancelOpenWindows();
         return false;
     };

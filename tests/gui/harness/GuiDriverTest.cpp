@@ -54,7 +54,7 @@ TEST(AnswerMessageBox, PressesTheButtonOrFailsAtOnceWhenTheBoxLacksIt) {
     struct Case {
         UINT style;
         int asked;
-        int pressed;           // what the box returns
+        int pressed;          // what the box returns
         const char* missing;  // the button the failure names, or none
     };
     const Case cases[] = {
@@ -63,7 +63,7 @@ TEST(AnswerMessageBox, PressesTheButtonOrFailsAtOnceWhenTheBoxLacksIt) {
         {MB_YESNO, IDOK, IDNO, "OK"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.asked);
+        SCOPED_TRACE("button " + std::to_string(c.asked) + " asked of a box of style " + std::to_string(c.style));
         guitest::MessageBoxAnswer answer;
         int pressed = 0;
         std::vector<std::string> failures;
@@ -83,9 +83,10 @@ TEST(AnswerMessageBox, PressesTheButtonOrFailsAtOnceWhenTheBoxLacksIt) {
         if (c.missing == nullptr) {
             EXPECT_TRUE(failures.empty()) << joined(failures);
         } else {
-            ASSERT_EQ(failures.size(), 1u) << joined(failures);
-            EXPECT_TRUE(mentions(failures[0], {"\"The only text.\"", std::string("no ") + c.missing + " button"}))
-                << failures[0];
+            EXPECT_EQ(failures.size(), 1u) << joined(failures);
+            EXPECT_TRUE(!failures.empty() &&
+                        mentions(failures[0], {"\"The only text.\"", std::string("no ") + c.missing + " button"}))
+                << joined(failures);
             // Once the box shows, not at the end of the wait.
             EXPECT_LT(took, std::chrono::milliseconds(answerWait / 3));
         }

@@ -126,21 +126,23 @@ TEST(MainProgram, ClosingDuringARunWaitsForItsEndAndShowsNoBox) {
     program.close();
     ASSERT_NE(nullptr, run);
     // Until the run has ended and what it posted has been handled here, where a box would show.
-    guitest::runScripted([] {}, [&] {
-        EXPECT_TRUE(guitest::pumpUntil([&] { return WaitForSingleObject(run->getHandle(), 0) == WAIT_OBJECT_0; },
-                                       30000));
-        EXPECT_TRUE(guitest::settle());
-    });
+    guitest::runScripted([] {},
+                         [&] {
+                             EXPECT_TRUE(guitest::pumpUntil(
+                                 [&] { return WaitForSingleObject(run->getHandle(), 0) == WAIT_OBJECT_0; }, 30000));
+                             EXPECT_TRUE(guitest::settle());
+                         });
 }
 
 TEST(MainProgram, ExitDuringAVirtualRunClosesTheWindowFirst) {
     auto program = std::make_unique<Program>(Program::Options{true, true, true, nullptr});
     ASSERT_TRUE(program->waitRunning());
-    guitest::runScripted([] {}, [&] {
-        program->command(ID_EXIT);  // Exit
-        ASSERT_TRUE(guitest::pumpUntil([&] { return !IsWindow(program->frame()); }));
-        program.reset();  // joins the run's closing sequence
-    });
+    guitest::runScripted([] {},
+                         [&] {
+                             program->command(ID_EXIT);  // Exit
+                             ASSERT_TRUE(guitest::pumpUntil([&] { return !IsWindow(program->frame()); }));
+                             program.reset();  // joins the run's closing sequence
+                         });
 }
 
 TEST(MainProgram, FrameSizeStyleAndClampedPosition) {

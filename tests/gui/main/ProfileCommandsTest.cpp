@@ -320,12 +320,13 @@ TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseRenamesTheFile) {
             rename(editor, nameEdit, newName);
             guitest::typeInto(editor, GetDlgItem(editor, descriptionEdit), L"edited");
             guitest::postClick(editor, IDOK);
-            guitest::noWindowUntil("the editor to close", [&] { return !IsWindow(editor); }, editor);
+            guitest::noWindowUntil(
+                "the editor to close", [&] { return !IsWindow(editor); }, editor);
         };
-        editSource([&](HWND editor) {
-            renameWithoutQuestion(editor, IDC_SOURCE_EDITOR_NAME, IDC_SOURCE_EDITOR_DESCRIPTION);
-        });
-        editSeat([&](HWND editor) { renameWithoutQuestion(editor, IDC_MORVA_EDITOR_NAME, IDC_MORVA_EDITOR_DESCRIPTION); });
+        editSource(
+            [&](HWND editor) { renameWithoutQuestion(editor, IDC_SOURCE_EDITOR_NAME, IDC_SOURCE_EDITOR_DESCRIPTION); });
+        editSeat(
+            [&](HWND editor) { renameWithoutQuestion(editor, IDC_MORVA_EDITOR_NAME, IDC_MORVA_EDITOR_DESCRIPTION); });
 
         EXPECT_EQ(std::vector<std::wstring>{newName + L".spr"}, entriesNaming(sourceFolder, newName + L".spr"));
         EXPECT_EQ(std::vector<std::wstring>{newName + L".mpr"}, entriesNaming(seatFolder, newName + L".mpr"));
@@ -604,12 +605,13 @@ TEST_F(ProfileCommands, EditAndDeleteLeavePredefinedProfilesAlone) {
     const size_t lines = program->sourceLines().size() + program->seatLines().size();
     // The handlers themselves refuse, whatever the buttons' state: a question or an editor
     // that shows up anyway fails the test and is closed with No or Cancel.
-    guitest::runScripted([] {}, [&] {
-        program->dialog().OnButtonSourceProfileDelete();
-        program->dialog().OnButtonMorvaProfileDelete();
-        program->dialog().OnButtonSourceProfileEdit();
-        program->dialog().OnButtonMorvaProfileEdit();
-    });
+    guitest::runScripted([] {},
+                         [&] {
+                             program->dialog().OnButtonSourceProfileDelete();
+                             program->dialog().OnButtonMorvaProfileDelete();
+                             program->dialog().OnButtonSourceProfileEdit();
+                             program->dialog().OnButtonMorvaProfileEdit();
+                         });
     EXPECT_EQ(lines, program->sourceLines().size() + program->seatLines().size());
     EXPECT_TRUE(isFile(GUI::getSourceProfilePath(L"F1 2010-19", true)));
     EXPECT_TRUE(isFile(GUI::getMorvaProfilePath(L"Normal", true)));
