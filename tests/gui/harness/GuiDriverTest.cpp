@@ -75,7 +75,8 @@ TEST(AnswerMessageBox, PressesTheButtonOrFailsAtOnceWhenTheBoxLacksIt) {
             script.join();
             failures = reported.messages();
         }
-        const auto took = std::chrono::steady_clock::now() - started;
+        const auto tookMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_TRUE(answer.found);
         EXPECT_EQ(answer.text, L"The only text.");
@@ -88,7 +89,7 @@ TEST(AnswerMessageBox, PressesTheButtonOrFailsAtOnceWhenTheBoxLacksIt) {
                         mentions(failures[0], {"\"The only text.\"", std::string("no ") + c.missing + " button"}))
                 << joined(failures);
             // Once the box shows, not at the end of the wait.
-            EXPECT_LT(took, std::chrono::milliseconds(answerWait / 3));
+            EXPECT_LT(tookMs, answerWait / 3);
         }
     }
 }
