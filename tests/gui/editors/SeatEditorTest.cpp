@@ -192,7 +192,8 @@ TEST(SeatEditor, ARenameOntoAnExistingUserProfileAsks) {
                 yes = guitest::answerMessageBox(IDYES);
             } else {
                 guitest::postClick(dialog, IDOK);
-                yes = guitest::answerMessageBox(IDYES, 1000);  // a question must not keep it open
+                guitest::noWindowUntil(
+                    "the editor to close", [&] { return !IsWindow(dialog); }, dialog);
             }
         });
         ASSERT_EQ(IDOK, editor.DoModal()) << c.newName;

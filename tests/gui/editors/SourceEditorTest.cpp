@@ -325,16 +325,15 @@ TEST(SourceEditor, NamesThatAreNoFileNamesAndRenamesOntoAUserProfile) {
 
     // Only the letter case changes, of a letter beyond a to z: the same file, no question.
     EditSourceProfileDialog recased(takenName, raceProfile());
-    guitest::MessageBoxAnswer asked;
     guitest::ScriptThread recase([&] {
         const HWND dialog = guitest::needWindow(caption);
         guitest::typeInto(dialog, item(dialog, IDC_SOURCE_EDITOR_NAME), L"Editor Test Taken \u00d6");
         guitest::postClick(dialog, IDOK);
-        asked = guitest::answerMessageBox(IDYES, 1000);  // a question must not keep it open
+        guitest::noWindowUntil(
+            "the editor to close", [&] { return !IsWindow(dialog); }, dialog);
     });
     ASSERT_EQ(IDOK, recased.DoModal());
     recase.join();
-    EXPECT_FALSE(asked.found) << asked.text;
     EXPECT_EQ(L"Editor Test Taken \u00d6", recased.getName());
 }
 

@@ -4,7 +4,13 @@
 #include <commdlg.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+
+#include "core/util/StringConversion.h"
 #include "core/win32/kit/CWnd.h"
+#include "tests/gui/harness/QueueMarker.h"
+#include "tests/support/WaitUntil.h"
 
 namespace guitest {
 
@@ -46,17 +52,27 @@ HWND findTopLevel(Match match) {
     return search.found;
 }
 
+// Looking at the windows reads their texts: a pace that leaves their threads time to answer.
+constexpr unsigned long pollMs = 10;
+
+bool poll(const std::function<bool()>& condition, DWORD timeoutMs) {
+    return testsupport::waitUntil(condition, timeoutMs, pollMs);
+}
+
 template <typename Match>
 HWND waitFor(Match match, DWORD timeoutMs) {
-    ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    do {
-        HWND found = findTopLevel(match);
-        if (found != nullptr) {
-            return found;
-        }
-        ::Sleep(20);
-    } while (::GetTickCount64() < end);
-    return nullptr;
+    HWND found = nullptr;
+    poll([&] { return (found = findTopLevel(match)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+// Quietly: the callers say what a window that stays means.
+bool gone(HWND window, DWORD timeoutMs) {
+    return poll([&] { return !::IsWindow(window); }, timeoutMs);
+}
+
+std::string narrow(const std::wstring& text) {
+    return core::util::wstringToUTF8(text);
 }
 
 bool hasChildOfClass(HWND parent, const wchar_t* name) {
@@ -97,6 +113,76 @@ std::wstring messageBoxText(HWND box) {
         }
     }
     return longest;
+}
+
+const int messageBoxButtons[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDTRYAGAIN, IDCONTINUE};
+
+std::string buttonName(int id) {
+    switch (id) {
+        case IDOK:
+            return "OK";
+        case IDCANCEL:
+            return "Cancel";
+        case IDABORT:
+            return "Abort";
+        case IDRETRY:
+            return "Retry";
+        case IDIGNORE:
+            return "Ignore";
+        case IDYES:
+            return "Yes";
+        case IDNO:
+            return "No";
+        case IDTRYAGAIN:
+            return "Try Again";
+        case IDCONTINUE:
+            return "Continue";
+        default:
+            return "button " + std::to_string(id);
+    }
+}
+
+std::string buttonsOf(HWND box) {
+    std::string names;
+    for (int id : messageBoxButtons) {
+        if (::GetDlgItem(box, id) != nullptr) {
+            names += (names.empty() ? "" : ", ") + buttonName(id);
+        }
+    }
+    return names.empty() ? "none" : names;
+}
+
+// A box shows itself once its dialog procedure has made its buttons.
+bool showsButtons(HWND box) {
+    if (!::IsWindowVisible(box)) {
+        return false;
+    }
+    for (int id : messageBoxButtons) {
+        if (::GetDlgItem(box, id) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string describeBox(HWND box) {
+    return "message box \"" + narrow(messageBoxText(box)) + "\" (caption \"" + narrow(windowText(box)) + "\")";
+}
+
+// Closes a box that the test cannot answer as it asked, with the button that leaves things
+// as they were.
+void dismiss(HWND box) {
+    int id = IDCANCEL;
+    for (int choice : {IDCANCEL, IDNO, IDOK}) {
+        if (::GetDlgItem(box, choice) != nullptr) {
+            id = choice;
+            break;
+        }
+    }
+    postClick(box, id);
+    if (!gone(box, 5000)) {
+        ADD_FAILURE() << describeBox(box) << " did not close on " << buttonName(id);
+    }
 }
 
 HWND fileNameEdit(HWND dialog) {
@@ -178,60 +264,18 @@ bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     }
 }
 
-void pumpFor(DWORD ms) {
-    pumpUntil([] { return false; }, ms);
-}
-
-namespace {
-
-// A message-only window of the calling thread that notes the settle marker.
-thread_local bool markerSeen = false;
-
-LRESULT CALLBACK markerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_APP + 0x5E7) {
-        markerSeen = true;
-        return 0;
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND markerWindow() {
-    thread_local HWND window = nullptr;
-    if (window == nullptr || !::IsWindow(window)) {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = markerProc;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"guitest::settle";
-        ::RegisterClassW(&windowClass);
-        window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   windowClass.hInstance, nullptr);
-    }
-    return window;
-}
-
-}  // namespace
-
 bool settle(DWORD timeoutMs) {
-    markerSeen = false;
-    if (!::PostMessageW(markerWindow(), WM_APP + 0x5E7, 0, 0)) {
-        return false;
-    }
-    return pumpUntil([] { return markerSeen; }, timeoutMs);
-}
-
-HWND waitForWindow(const std::wstring& caption, DWORD timeoutMs) {
-    return waitFor([&](HWND window) { return windowText(window) == caption; }, timeoutMs);
+    QueueMarker marker;
+    return marker.passed(timeoutMs);
 }
 
 bool waitForWindowGone(HWND window, DWORD timeoutMs) {
-    ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    while (::IsWindow(window)) {
-        if (::GetTickCount64() >= end) {
-            return false;
-        }
-        ::Sleep(20);
+    const std::wstring caption = windowText(window);
+    if (gone(window, timeoutMs)) {
+        return true;
     }
-    return true;
+    ADD_FAILURE() << "window \"" << narrow(caption) << "\" still open after " << timeoutMs << " ms";
+    return false;
 }
 
 bool cancelOpenWindows(DWORD timeoutMs) {
@@ -243,15 +287,15 @@ bool cancelOpenWindows(DWORD timeoutMs) {
             return false;
         }
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        waitForWindowGone(dialog, 500);
+        gone(dialog, 500);
     }
     return true;
 }
 
 HWND needWindow(const std::wstring& caption, DWORD timeoutMs) {
-    const HWND window = waitForWindow(caption, timeoutMs);
+    const HWND window = waitFor([&](HWND candidate) { return windowText(candidate) == caption; }, timeoutMs);
     if (window == nullptr) {
-        ADD_FAILURE() << "no window \"" << std::string(caption.begin(), caption.end()) << "\" showed up";
+        ADD_FAILURE() << "no window \"" << narrow(caption) << "\" showed up within " << timeoutMs << " ms";
         cancelOpenWindows();
     }
     return window;
@@ -259,60 +303,110 @@ HWND needWindow(const std::wstring& caption, DWORD timeoutMs) {
 
 MessageBoxAnswer answerMessageBox(int button, DWORD timeoutMs) {
     MessageBoxAnswer answer;
-    HWND box = waitFor(isMessageBox, timeoutMs);
+    const HWND box = waitForMessageBox(timeoutMs);
     if (box == nullptr) {
         return answer;
     }
-    // The box may still be making its controls: it shows itself once they are there.
-    const ULONGLONG ready = ::GetTickCount64() + timeoutMs;
-    while (!(::IsWindowVisible(box) && ::GetDlgItem(box, button) != nullptr) && ::GetTickCount64() < ready) {
-        ::Sleep(5);  // poll until the box is up
+    if (!poll([&] { return showsButtons(box); }, timeoutMs)) {
+        ADD_FAILURE() << describeBox(box) << " showed no buttons within " << timeoutMs << " ms";
+        cancelOpenWindows();
+        return answer;
     }
     answer.found = true;
     answer.caption = windowText(box);
     answer.text = messageBoxText(box);
     answer.hasYes = ::GetDlgItem(box, IDYES) != nullptr;
     answer.hasNo = ::GetDlgItem(box, IDNO) != nullptr;
-    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
-    waitForWindowGone(box, timeoutMs);
+    if (::GetDlgItem(box, button) == nullptr) {
+        ADD_FAILURE() << describeBox(box) << " has no " << buttonName(button) << " button, only " << buttonsOf(box);
+        dismiss(box);
+        return answer;
+    }
+    postClick(box, button);
+    if (!gone(box, timeoutMs)) {
+        ADD_FAILURE() << describeBox(box) << " still open " << timeoutMs << " ms after " << buttonName(button);
+    }
     return answer;
 }
 
 HWND waitForMessageBox(DWORD timeoutMs) {
-    return waitFor(isMessageBox, timeoutMs);
+    const HWND box = waitFor(isMessageBox, timeoutMs);
+    if (box == nullptr) {
+        ADD_FAILURE() << "no message box showed up within " << timeoutMs << " ms";
+        cancelOpenWindows();
+    }
+    return box;
 }
 
-bool noMessageBox(DWORD waitMs) {
-    return waitFor(isMessageBox, waitMs) == nullptr;
+bool noWindowUntil(const std::string& awaited, const std::function<bool()>& done, HWND allowed, DWORD timeoutMs) {
+    std::set<HWND> reported;
+    const auto unexpected = [&](HWND window) {
+        return className(window) == L"#32770" && ::IsWindowEnabled(window) && window != allowed &&
+               reported.count(window) == 0;
+    };
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (const HWND window = findTopLevel(unexpected)) {
+            reported.insert(window);
+            if (isMessageBox(window)) {
+                poll([&] { return showsButtons(window); }, timeoutMs);
+                ADD_FAILURE() << describeBox(window) << " showed up while waiting for " << awaited;
+                dismiss(window);
+            } else {
+                ADD_FAILURE() << "window \"" << narrow(windowText(window)) << "\" showed up while waiting for "
+                              << awaited;
+                postClick(window, IDCANCEL);
+                gone(window, 5000);
+            }
+            continue;
+        }
+        if (::GetTickCount64() >= end) {
+            ADD_FAILURE() << "gave up waiting for " << awaited << " after " << timeoutMs << " ms";
+            cancelOpenWindows();
+            return false;
+        }
+        ::Sleep(pollMs);
+    }
+    return reported.empty();
+}
+
+void runScripted(const std::function<void()>& script, const std::function<void()>& action, DWORD timeoutMs) {
+    std::atomic<bool> returned{false};
+    ScriptThread thread([&] {
+        script();
+        noWindowUntil(
+            "the scripted command to end", [&] { return returned.load(); }, nullptr, timeoutMs);
+    });
+    action();
+    returned = true;
+    thread.join();
 }
 
 bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folder,
                           const std::vector<std::wstring>& names, DWORD timeoutMs) {
-    HWND dialog = waitForWindow(caption, timeoutMs);
+    const HWND dialog = needWindow(caption, timeoutMs);
     if (dialog == nullptr) {
         return false;
     }
+    const auto abandon = [&](const std::string& what) {
+        ADD_FAILURE() << "open-file dialog \"" << narrow(caption) << "\" " << what << " within " << timeoutMs << " ms";
+        cancelOpenWindows();
+        return false;
+    };
     // The dialog is ready once its file-name edit is there.
-    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-    while (fileNameEdit(dialog) == nullptr && ::GetTickCount64() < end) {
-        ::Sleep(10);  // poll until the edit is made
+    HWND edit = nullptr;
+    if (!poll([&] { return (edit = fileNameEdit(dialog)) != nullptr; }, timeoutMs)) {
+        return abandon("made no file-name edit");
     }
     if (names.empty()) {
-        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
-        return waitForWindowGone(dialog, timeoutMs);
-    }
-    HWND edit = fileNameEdit(dialog);
-    if (edit == nullptr) {
-        return false;
+        postClick(dialog, IDCANCEL);
+        return gone(dialog, timeoutMs) || abandon("did not close on Cancel");
     }
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    // Wait until the dialog shows that folder.
-    while (!sameFolder(currentFolder(dialog), folder) && ::GetTickCount64() < end) {
-        ::Sleep(10);  // poll until it has moved there
+    if (!poll([&] { return sameFolder(currentFolder(dialog), folder); }, timeoutMs)) {
+        return abandon("did not go to \"" + narrow(folder) + "\"");
     }
     std::wstring chosen;
     if (names.size() == 1) {
@@ -323,9 +417,8 @@ bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folde
         }
     }
     ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
-    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    return waitForWindowGone(dialog, timeoutMs);
+    postClick(dialog, IDOK);
+    return gone(dialog, timeoutMs) || abandon("did not close on choosing \"" + narrow(chosen) + "\"");
 }
 
 void clickButton(HWND dialog, int id) {

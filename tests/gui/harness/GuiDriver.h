@@ -28,21 +28,22 @@ private:
 
 // Processes this thread's messages until condition holds or timeoutMs passes; returns the condition.
 bool pumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
-void pumpFor(DWORD ms);
-// Processes every message posted to this thread before the call (posted messages come in
-// order: a marker posted now arrives after them); false when the marker did not come.
+// Processes every message posted to this thread before the call (QueueMarker); false when
+// the mark did not come.
 bool settle(DWORD timeoutMs = 5000);
 
-// Waits for a visible top-level window of this process whose caption is caption.
-HWND waitForWindow(const std::wstring& caption, DWORD timeoutMs = 5000);
+// Every wait below for a window, a control or a button fails the test when what it awaits
+// does not come, saying what that was. One that a modal window may be blocking also ends
+// the modal windows (cancelOpenWindows), so that a script that misses a window fails the
+// test instead of leaving it waiting on them.
+
+// Cancels the dialogs of this process that show, the one taking input first, until none is
+// left or timeoutMs passes.
+bool cancelOpenWindows(DWORD timeoutMs = 5000);
 // Waits until window is gone.
 bool waitForWindowGone(HWND window, DWORD timeoutMs = 5000);
-// Cancels the dialogs of this process that show, the one taking input first, until none is left or
-// timeoutMs passes: a script that misses a window ends the modal dialogs instead of leaving
-// the test waiting on them.
-bool cancelOpenWindows(DWORD timeoutMs = 5000);
-// A window that a script needs: when it does not show, the test fails and the open dialogs
-// are cancelled (cancelOpenWindows); the script then finds null.
+// Waits for a visible top-level window of this process whose caption is caption; null
+// when it did not show.
 HWND needWindow(const std::wstring& caption, DWORD timeoutMs = 10000);
 
 struct MessageBoxAnswer {
@@ -53,15 +54,25 @@ struct MessageBoxAnswer {
     bool hasNo = false;
 };
 // Waits for a message box of this process, reads its caption and text and presses the
-// button with that id (IDOK, IDYES, IDNO ...).
+// button with that id (IDOK, IDYES, IDNO ...). A box without that button fails the test at
+// once, naming its text and the button, and is closed with its Cancel, No or OK.
 MessageBoxAnswer answerMessageBox(int button, DWORD timeoutMs = 5000);
-// Waits for a message box of this process; null after the time-out.
+// Waits for a message box of this process; null when none showed.
 HWND waitForMessageBox(DWORD timeoutMs = 5000);
-// True when no message box shows up within waitMs.
-bool noMessageBox(DWORD waitMs = 500);
+// Watches the dialogs of this process until done() holds (awaited says what that is), where
+// none but allowed may show: each message box or dialog that takes input fails the test,
+// naming it, and is closed (a box with its Cancel, No or OK, a dialog with Cancel). False
+// when one showed or done() did not hold within timeoutMs.
+bool noWindowUntil(const std::string& awaited, const std::function<bool()>& done, HWND allowed = nullptr,
+                   DWORD timeoutMs = 10000);
+// Runs action on this thread (a command that shows modal windows) while script answers them
+// from a thread of its own. Once the script is through, no window may show before action
+// returns (noWindowUntil).
+void runScripted(const std::function<void()>& script, const std::function<void()>& action, DWORD timeoutMs = 30000);
 
 // Answers the open-file dialog with that caption: goes to folder, then chooses the files
-// (names in folder). An empty list cancels the dialog. False when no dialog showed up.
+// (names in folder). An empty list cancels the dialog. False when the dialog did not show,
+// go to the folder or close.
 bool answerOpenFileDialog(const std::wstring& caption, const std::wstring& folder,
                           const std::vector<std::wstring>& names, DWORD timeoutMs = 10000);
 

@@ -14,6 +14,7 @@
 #include "tests/engine/firmware/RomBuilder.h"
 #include "tests/engine/seat/EmulatedSeat.h"
 #include "tests/gui/harness/GuiDriver.h"
+#include "tests/gui/harness/QueueMarker.h"
 #include "tests/gui/main/FirmwareUpdateDriver.h"
 #include "tests/gui/main/ProgramFixture.h"
 #include "tests/support/CapturingLogger.h"
@@ -54,27 +55,27 @@ struct CommandRun {
     FirmwareProgress progress;
 };
 
-// Runs Update Firmware choosing name in folder; answers the box after the file with
-// confirm, and after a confirmed update watches the progress dialog and closes the last box.
-CommandRun runUpdate(Program& program, const std::wstring& folder, const std::wstring& name, int confirm = IDYES,
+// Runs Update Firmware choosing name in folder; answers the box after the file with answer
+// (Yes or No at the confirmation, OK at a refusal), and after a confirmed update watches the
+// progress dialog and closes the last box. Any further box fails the test.
+CommandRun runUpdate(Program& program, const std::wstring& folder, const std::wstring& name, int answer = IDYES,
                      const std::function<void(HWND, int)>& onSample = nullptr) {
     CommandRun run;
-    guitest::ScriptThread script([&] {
-        run.chose = maintest::chooseFirmwareFile(folder, name);
-        if (!run.chose) {
-            return;
-        }
-        run.boxes.push_back(guitest::answerMessageBox(confirm, 15000));
-        if (run.boxes.back().caption != L"Confirm Firmware Update" || confirm != IDYES) {
-            return;
-        }
-        run.progress = maintest::watchFirmwareUpdate(onSample);
-        run.boxes.push_back(guitest::answerMessageBox(IDOK, 15000));
-    });
-    program.command(updateFirmware);
-    script.join();
+    guitest::runScripted(
+        [&] {
+            run.chose = maintest::chooseFirmwareFile(folder, name);
+            if (!run.chose) {
+                return;
+            }
+            run.boxes.push_back(guitest::answerMessageBox(answer, 15000));
+            if (run.boxes.back().caption != L"Confirm Firmware Update" || answer != IDYES) {
+                return;
+            }
+            run.progress = maintest::watchFirmwareUpdate(onSample);
+            run.boxes.push_back(guitest::answerMessageBox(IDOK, 15000));
+        },
+        [&] { program.command(updateFirmware); });
     EXPECT_FALSE(program.dialog().isBusy());
-    EXPECT_TRUE(guitest::noMessageBox(200));
     return run;
 }
 
@@ -181,18 +182,15 @@ TEST_F(FirmwareUpdateCommand, ASeatWithoutFirmwareIsOfferedAnInstall) {
 }
 
 TEST_F(FirmwareUpdateCommand, NoAtTheFirstQuestionOrNoFileDoesNothing) {
-    guitest::ScriptThread no([] { guitest::answerMessageBox(IDNO, 15000); });
-    program.command(updateFirmware);
-    no.join();
+    guitest::runScripted([] { guitest::answerMessageBox(IDNO, 15000); }, [&] { program.command(updateFirmware); });
     EXPECT_EQ(seat.writeCount(), 0u);
 
-    guitest::ScriptThread cancel([] {
-        guitest::answerMessageBox(IDYES, 15000);
-        guitest::answerOpenFileDialog(L"Choose ROM File", L"", {});
-    });
-    program.command(updateFirmware);
-    cancel.join();
-    EXPECT_TRUE(guitest::noMessageBox(200));
+    guitest::runScripted(
+        [] {
+            guitest::answerMessageBox(IDYES, 15000);
+            guitest::answerOpenFileDialog(L"Choose ROM File", L"", {});
+        },
+        [&] { program.command(updateFirmware); });
     EXPECT_TRUE(commandsOf(seat).empty());
     EXPECT_FALSE(program.dialog().isBusy());
 }
@@ -227,7 +225,7 @@ TEST_F(FirmwareUpdateCommand, RefusedFilesNeverReachTheSeat) {
         write(c.name, c.bytes);
         log = testsupport::CapturingLogger::install();
         seat.clearRecords();
-        const CommandRun run = runUpdate(program, folder, c.name);
+        const CommandRun run = runUpdate(program, folder, c.name, IDOK);
         ASSERT_TRUE(run.chose);
         ASSERT_EQ(run.boxes.size(), 1u);
         EXPECT_EQ(run.boxes[0].text, c.text);
@@ -318,6 +316,7 @@ TEST_F(FirmwareUpdateCommand, EveryFailureOfTheSequenceEndsInFailed) {
 
 TEST_F(FirmwareUpdateCommand, EnterEscapeAndCloseLeaveTheDialogOpen) {
     seat.setRestartBehaviour(6);
+    guitest::QueueMarker marker;  // in the queue of this thread, which runs the dialog's loop
     bool pressed = false;
     bool stayed = false;
     const CommandRun run = runUpdate(program, folder, L"good.rom", IDYES, [&](HWND dialog, int) {
@@ -331,9 +330,10 @@ TEST_F(FirmwareUpdateCommand, EnterEscapeAndCloseLeaveTheDialogOpen) {
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         PostMessageW(dialog, WM_CLOSE, 0, 0);
         PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-        // The seat is away for three seconds: the dialog has no reason to close meanwhile,
-        // and for a second of that it must not.
-        stayed = !guitest::waitForWindowGone(dialog, 1000) && IsWindowVisible(dialog);
+        // The seat is away for three seconds: the dialog has no reason to close meanwhile.
+        // Once it has handled all of these, it must still be open (a dialog that ends hides
+        // itself at once).
+        stayed = marker.passed() && IsWindow(dialog) && IsWindowVisible(dialog);
     });
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(stayed);

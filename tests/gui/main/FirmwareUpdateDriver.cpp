@@ -1,6 +1,7 @@
 #include "tests/gui/main/FirmwareUpdateDriver.h"
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include "resources/manager/ResourceIds.h"
 #include "tests/gui/harness/GuiDriver.h"
@@ -17,7 +18,7 @@ bool chooseFirmwareFile(const std::wstring& folder, const std::wstring& name) {
 
 FirmwareProgress watchFirmwareUpdate(const std::function<void(HWND, int)>& onSample, DWORD timeoutMs) {
     FirmwareProgress progress;
-    const HWND dialog = guitest::waitForWindow(L"Firmware Update", 15000);
+    const HWND dialog = guitest::needWindow(L"Firmware Update", 15000);
     if (dialog == nullptr) {
         return progress;
     }
@@ -46,6 +47,9 @@ FirmwareProgress watchFirmwareUpdate(const std::function<void(HWND, int)>& onSam
             }
         }
         Sleep(2);
+    }
+    if (IsWindow(dialog)) {
+        ADD_FAILURE() << "the firmware update dialog is still open after " << timeoutMs << " ms";
     }
     return progress;
 }

@@ -21,7 +21,8 @@ struct FirmwareProgress {
 bool chooseFirmwareFile(const std::wstring& folder, const std::wstring& name);
 
 // From a script thread: waits for the firmware update dialog and samples it until it is
-// gone. onSample, when given, runs after each sample with the dialog and the bar's position.
+// gone; a dialog that does not show, or is still open after timeoutMs, fails the test.
+// onSample, when given, runs after each sample with the dialog and the bar's position.
 FirmwareProgress watchFirmwareUpdate(const std::function<void(HWND, int)>& onSample = nullptr, DWORD timeoutMs = 60000);
 
 }  // namespace maintest

@@ -80,7 +80,7 @@ TEST(AboutBox, ShowsTheVersionText) {
     std::wstring version;
     std::wstring caption;
     guitest::ScriptThread script([&] {
-        HWND about = guitest::waitForWindow(L"About");
+        HWND about = guitest::needWindow(L"About");
         caption = guitest::windowText(about);
         version = guitest::windowText(GetDlgItem(about, GUI::AboutDialog::versionControl));
         guitest::clickButton(about, IDOK);

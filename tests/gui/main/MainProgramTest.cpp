@@ -117,18 +117,32 @@ TEST(MainProgram, ClosingDuringARunWaitsForItsEndAndShowsNoBox) {
     // Without a seat the run is aborted; the window is gone before its end, so no box may
     // show, and the join at exit returns.
     Program program({false, false, true, nullptr});
+    Dispatcher::DispatcherThread* run = nullptr;
+    program.dialog().setThreadStarter([&](Dispatcher::DispatcherThread& thread) {
+        run = &thread;
+        return maintest::startWithSteadySource(thread);
+    });
     guitest::clickButton(program.dialog().GetHwnd(), GUI::MainDialog::startButton);
     program.close();
-    EXPECT_TRUE(guitest::noMessageBox(2500));
+    ASSERT_NE(nullptr, run);
+    // Until the run has ended and what it posted has been handled here, where a box would show.
+    guitest::runScripted([] {},
+                         [&] {
+                             EXPECT_TRUE(guitest::pumpUntil(
+                                 [&] { return WaitForSingleObject(run->getHandle(), 0) == WAIT_OBJECT_0; }, 30000));
+                             EXPECT_TRUE(guitest::settle());
+                         });
 }
 
 TEST(MainProgram, ExitDuringAVirtualRunClosesTheWindowFirst) {
     auto program = std::make_unique<Program>(Program::Options{true, true, true, nullptr});
     ASSERT_TRUE(program->waitRunning());
-    program->command(ID_EXIT);  // Exit
-    ASSERT_TRUE(guitest::pumpUntil([&] { return !IsWindow(program->frame()); }));
-    program.reset();  // joins the run's closing sequence
-    EXPECT_TRUE(guitest::noMessageBox(200));
+    guitest::runScripted([] {},
+                         [&] {
+                             program->command(ID_EXIT);  // Exit
+                             ASSERT_TRUE(guitest::pumpUntil([&] { return !IsWindow(program->frame()); }));
+                             program.reset();  // joins the run's closing sequence
+                         });
 }
 
 TEST(MainProgram, FrameSizeStyleAndClampedPosition) {
@@ -203,7 +217,7 @@ TEST(MainProgram, AboutBoxShowsTheVersion) {
     Program program;
     std::wstring version;
     guitest::ScriptThread script([&] {
-        HWND about = guitest::waitForWindow(L"About");
+        HWND about = guitest::needWindow(L"About");
         version = guitest::windowText(GetDlgItem(about, IDC_ABOUT_VERSION));
         guitest::clickButton(about, IDOK);
     });

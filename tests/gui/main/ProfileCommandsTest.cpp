@@ -315,24 +315,19 @@ TEST_F(ProfileCommands, EditOfOnlyTheLetterCaseRenamesTheFile) {
         ASSERT_EQ(L"# " + oldName, selectedSeatProfile());
         const size_t sourceLines = program->sourceLines().size();
 
-        // A question would be answered Yes, as the user would to save the edit.
-        const auto renameAnsweringYes = [&](HWND editor, int nameEdit, int descriptionEdit,
-                                            guitest::MessageBoxAnswer& asked) {
+        // The editor just closes: a question fails the test.
+        const auto renameWithoutQuestion = [&](HWND editor, int nameEdit, int descriptionEdit) {
             rename(editor, nameEdit, newName);
             guitest::typeInto(editor, GetDlgItem(editor, descriptionEdit), L"edited");
             guitest::postClick(editor, IDOK);
-            asked = guitest::answerMessageBox(IDYES, 1000);
+            guitest::noWindowUntil(
+                "the editor to close", [&] { return !IsWindow(editor); }, editor);
         };
-        guitest::MessageBoxAnswer sourceAsked, seatAsked;
-        editSource([&](HWND editor) {
-            renameAnsweringYes(editor, IDC_SOURCE_EDITOR_NAME, IDC_SOURCE_EDITOR_DESCRIPTION, sourceAsked);
-        });
-        editSeat([&](HWND editor) {
-            renameAnsweringYes(editor, IDC_MORVA_EDITOR_NAME, IDC_MORVA_EDITOR_DESCRIPTION, seatAsked);
-        });
+        editSource(
+            [&](HWND editor) { renameWithoutQuestion(editor, IDC_SOURCE_EDITOR_NAME, IDC_SOURCE_EDITOR_DESCRIPTION); });
+        editSeat(
+            [&](HWND editor) { renameWithoutQuestion(editor, IDC_MORVA_EDITOR_NAME, IDC_MORVA_EDITOR_DESCRIPTION); });
 
-        EXPECT_FALSE(sourceAsked.found) << sourceAsked.text;
-        EXPECT_FALSE(seatAsked.found) << seatAsked.text;
         EXPECT_EQ(std::vector<std::wstring>{newName + L".spr"}, entriesNaming(sourceFolder, newName + L".spr"));
         EXPECT_EQ(std::vector<std::wstring>{newName + L".mpr"}, entriesNaming(seatFolder, newName + L".mpr"));
         SourceProfile_1 savedSource;
@@ -609,29 +604,14 @@ TEST_F(ProfileCommands, EditAndDeleteLeavePredefinedProfilesAlone) {
     ASSERT_EQ(L"  Normal", selectedSeatProfile());
     const size_t lines = program->sourceLines().size() + program->seatLines().size();
     // The handlers themselves refuse, whatever the buttons' state: a question or an editor
-    // that shows up anyway is answered No or cancelled, and counted.
-    volatile LONG shown = 0;
-    guitest::ScriptThread watch([&] {
-        const ULONGLONG end = GetTickCount64() + 1500;
-        while (GetTickCount64() < end) {
-            if (guitest::answerMessageBox(IDNO, 50).found) {
-                InterlockedIncrement(&shown);
-            }
-            for (const wchar_t* caption : {L"Edit Input Profile", L"Edit Morva Profile"}) {
-                if (HWND editor = guitest::waitForWindow(caption, 50)) {
-                    InterlockedIncrement(&shown);
-                    guitest::postClick(editor, IDCANCEL);
-                    guitest::waitForWindowGone(editor);
-                }
-            }
-        }
-    });
-    program->dialog().OnButtonSourceProfileDelete();
-    program->dialog().OnButtonMorvaProfileDelete();
-    program->dialog().OnButtonSourceProfileEdit();
-    program->dialog().OnButtonMorvaProfileEdit();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return watch.finished(); }));
-    EXPECT_EQ(0, shown);
+    // that shows up anyway fails the test and is closed with No or Cancel.
+    guitest::runScripted([] {},
+                         [&] {
+                             program->dialog().OnButtonSourceProfileDelete();
+                             program->dialog().OnButtonMorvaProfileDelete();
+                             program->dialog().OnButtonSourceProfileEdit();
+                             program->dialog().OnButtonMorvaProfileEdit();
+                         });
     EXPECT_EQ(lines, program->sourceLines().size() + program->seatLines().size());
     EXPECT_TRUE(isFile(GUI::getSourceProfilePath(L"F1 2010-19", true)));
     EXPECT_TRUE(isFile(GUI::getMorvaProfilePath(L"Normal", true)));

@@ -22,18 +22,17 @@ constexpr UINT testForces = ID_TEST_FORCES;
 constexpr UINT updateFirmware = ID_UPDATE_FIRMWARE;
 
 // Runs a menu command while a script answers its message boxes in order; returns what
-// the boxes said.
+// the boxes said. A further box fails the test.
 std::vector<guitest::MessageBoxAnswer> runCommand(Program& program, UINT command, std::vector<int> buttons) {
     std::vector<guitest::MessageBoxAnswer> answers;
-    guitest::ScriptThread script([&] {
-        for (int button : buttons) {
-            answers.push_back(guitest::answerMessageBox(button, 15000));
-        }
-    });
-    program.command(command);
-    script.join();
+    guitest::runScripted(
+        [&] {
+            for (int button : buttons) {
+                answers.push_back(guitest::answerMessageBox(button, 15000));
+            }
+        },
+        [&] { program.command(command); });
     EXPECT_FALSE(program.dialog().isBusy());
-    EXPECT_TRUE(guitest::noMessageBox(200));
     return answers;
 }
 

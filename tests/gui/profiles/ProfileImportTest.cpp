@@ -105,8 +105,9 @@ TEST_F(Import, AFailedReplacementIsNotCounted) {
 TEST_F(Import, UpperCaseExtensionEndsUpListed) {
     writeFile(chosen + L"Rally.SPR", "source");
     writeFile(chosen + L"Hard.MpR", "seat");
-    EXPECT_TRUE(guitest::noMessageBox(0));
-    EXPECT_EQ(import({L"Rally.SPR", L"Hard.MpR"}), 2);
+    int imported = 0;
+    guitest::runScripted([] {}, [&] { imported = import({L"Rally.SPR", L"Hard.MpR"}); });
+    EXPECT_EQ(imported, 2);
     std::vector<std::wstring> files, folders;
     core::util::listFilesWithExtensions(files, folders, {L"spr"}, sourceFolder);
     EXPECT_EQ(files, std::vector<std::wstring>{L"Rally.spr"});
@@ -123,11 +124,9 @@ TEST_F(Import, AFileOfTheUserFolderItselfIsLeftAlone) {
         }
     }
     std::vector<std::wstring> paths{sourceFolder + L"Mine.spr", slashed};
-    bool asked = false;
-    guitest::ScriptThread script([&] { asked = guitest::answerMessageBox(IDYES, 1500).found; });
-    EXPECT_EQ(GUI::importProfileFiles(nullptr, paths, sourceFolder, morvaFolder), 0);
-    script.join();
-    EXPECT_FALSE(asked);
+    int imported = -1;
+    guitest::runScripted([] {}, [&] { imported = GUI::importProfileFiles(nullptr, paths, sourceFolder, morvaFolder); });
+    EXPECT_EQ(imported, 0);
     EXPECT_EQ(readFile(sourceFolder + L"Mine.spr"), "mine");
 }
 

@@ -54,7 +54,7 @@ TEST(DialogLifeCycle, ModalRunsUntilOkAndForgetsItsWindow) {
     CountingDialog dialog;
     HWND seen = nullptr;
     guitest::ScriptThread script([&] {
-        seen = guitest::waitForWindow(L"Equalizer Quick Fill");
+        seen = guitest::needWindow(L"Equalizer Quick Fill");
         if (seen != nullptr) {
             guitest::clickButton(seen, IDOK);
         }
@@ -74,7 +74,7 @@ TEST(DialogLifeCycle, ModalRunsUntilOkAndForgetsItsWindow) {
 TEST(DialogLifeCycle, ModalEndsWithCancelOnEscape) {
     CountingDialog dialog;
     guitest::ScriptThread script([&] {
-        HWND window = guitest::waitForWindow(L"Equalizer Quick Fill");
+        HWND window = guitest::needWindow(L"Equalizer Quick Fill");
         if (window != nullptr) {
             ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
         }
