@@ -112,11 +112,13 @@ TEST(ForcesWindow, ReopeningWhileTheDispatcherFeedsItIsSafe) {
         const HWND forces = window->GetHwnd();
         EXPECT_TRUE(IsWindow(forces));
         EXPECT_TRUE(previous == nullptr || !IsWindow(previous)) << "the window closed before is gone";
-        // The fresh window shows what the feeder sends: trajectory Right climbs from 0.
-        ASSERT_TRUE(guitest::pumpUntil([&] { return cellText(forces, IDC_FORCES_TRAJECTORY_RIGHT) != L"0"; }, 5000))
+        // The fresh window shows what the feeder sends: trajectory Right climbs from 0. The
+        // deadlines are wide for the 32-bit emulation on a loaded machine, where one round
+        // has taken over 5 s.
+        ASSERT_TRUE(guitest::pumpUntil([&] { return cellText(forces, IDC_FORCES_TRAJECTORY_RIGHT) != L"0"; }, 30000))
             << i;
         guitest::clickButton(forces, IDOK);
-        ASSERT_TRUE(guitest::pumpUntil([&] { return !IsWindow(forces); }, 5000)) << i;
+        ASSERT_TRUE(guitest::pumpUntil([&] { return !IsWindow(forces); }, 30000)) << i;
         previous = forces;
     }
     feeder.stop();
