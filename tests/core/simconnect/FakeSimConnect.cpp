@@ -8,6 +8,7 @@
 #include "core/simconnect/AircraftDefinition.h"
 #include "tests/core/simconnect/FakeSimConnectControl.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
 
 namespace fakesimconnect {
 
@@ -76,11 +77,6 @@ void FakeSimConnect::sendStates(std::uint32_t count) {
     control->statesToSend += count;
 }
 
-std::uint32_t FakeSimConnect::statesLeftToSend() const {
-    Lock lock(*this);
-    return control->statesToSend;
-}
-
 void FakeSimConnect::queue(const std::vector<unsigned char>& message) {
     Lock lock(*this);
     if (control->queueCount == queueLength || message.size() > maxMessageBytes) {
@@ -92,9 +88,22 @@ void FakeSimConnect::queue(const std::vector<unsigned char>& message) {
     ++control->queueCount;
 }
 
-std::uint32_t FakeSimConnect::queued() const {
-    Lock lock(*this);
-    return control->queueCount;
+::testing::AssertionResult FakeSimConnect::waitUntilTaken(unsigned long timeoutMs) const {
+    std::uint32_t messages = 0;
+    std::uint32_t states = 0;
+    const bool taken = testsupport::waitUntil(
+        [&] {
+            Lock lock(*this);
+            messages = control->queueCount;
+            states = control->statesToSend;
+            return messages == 0 && states == 0;
+        },
+        timeoutMs);
+    if (taken) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "after " << timeoutMs << " ms the client had not taken " << messages
+                                         << " queued message(s) and " << states << " state(s)";
 }
 
 std::vector<std::string> FakeSimConnect::calls() const {

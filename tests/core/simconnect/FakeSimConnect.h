@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,10 +38,12 @@ public:
     // at the next dispatches.
     void setStatePeriod(std::uint32_t periodUs);
     void sendStates(std::uint32_t count);
-    std::uint32_t statesLeftToSend() const;
     // A raw message, handed out before any state.
     void queue(const std::vector<unsigned char>& message);
-    std::uint32_t queued() const;
+    // Waits at most timeoutMs until the client's dispatch calls have taken every queued
+    // message and every state that sendStates asked for; a failure says how many of each
+    // were left.
+    ::testing::AssertionResult waitUntilTaken(unsigned long timeoutMs) const;
 
     // Every call so far, one line each, in order; repeats of a line are not listed.
     std::vector<std::string> calls() const;

@@ -20,7 +20,6 @@
 #include "tests/support/BackgroundChild.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/WaitUntil.h"
 
 using fakesimconnect::FakeSimConnect;
 
@@ -176,6 +175,9 @@ TEST_F(FS2020Bridge, NewDataIsReportedOnceAndTheBlockEndsInZeros) {
     FS2020Telemetry sent = cruising();
     fake.setAircraft(sent);
     fake.sendStates(1);
+    // The bridge serves a command only after handling every message it has taken; one that
+    // is already waiting for a command takes them after its read times out.
+    ASSERT_TRUE(fake.waitUntilTaken(5000));
     const FS2020TelemetryReply withData = client.read();
     EXPECT_EQ(withData.newData, 1);
     EXPECT_TRUE(sameTelemetry(withData.telemetry, sent));
@@ -187,6 +189,7 @@ TEST_F(FS2020Bridge, NewDataIsReportedOnceAndTheBlockEndsInZeros) {
     FS2020Telemetry other = cruising();
     other.bank = -1.0f;
     fake.queue(simconnecttest::dataMessage(0, other, 136));
+    ASSERT_TRUE(fake.waitUntilTaken(5000));
     const FS2020TelemetryReply wrong = client.read();
     EXPECT_EQ(wrong.newData, 0);
     EXPECT_TRUE(sameTelemetry(wrong.telemetry, sent));
@@ -215,9 +218,7 @@ TEST_F(FS2020Bridge, EventsAndQuitReachTheFlags) {
     };
     for (const Step& step : steps) {
         fake.queue(step.message);
-        // The bridge takes the simulator's messages before it waits for a command: one that
-        // was already waiting takes the message after its read times out.
-        ASSERT_TRUE(testsupport::waitUntil([&] { return fake.queued() == 0; }, 5000));
+        ASSERT_TRUE(fake.waitUntilTaken(5000));
         const FS2020TelemetryReply reply = client.read();
         EXPECT_EQ(reply.connected, 1);
         EXPECT_EQ(reply.running, step.running) << (step.logLine ? step.logLine : "");
@@ -271,6 +272,8 @@ TEST_F(FS2020Bridge, LargestCommandBlockGoesThroughAndOneByteMoreIsRefused) {
 TEST_F(FS2020Bridge, ASimConnectExceptionEndsTheBridge) {
     ASSERT_EQ(client.connect().status, 1);
     fake.queue(simconnecttest::exceptionMessage(1, 2, 3));
+    // Taken, it ends the bridge before the bridge reads another command.
+    ASSERT_TRUE(fake.waitUntilTaken(5000));
     EXPECT_EQ(client.command(FS2020BridgeCommand::READ_FS_TELEMETRY).code, -3);
     EXPECT_EQ(bridge.wait(10000), 0);
     EXPECT_NE(bridge.log().find("SimConnect Exception: 1 2 3"), std::string::npos) << bridge.log();

@@ -71,9 +71,10 @@ protected:
     }
 
     fs::path bridgeFolder() const { return fs::path(folder.path()); }
-    bool bridgeTookEveryMessage() {
-        return testsupport::waitUntil([this] { return fake.queued() == 0; }, 5000);
-    }
+    // The bridge handles each message as it takes it and serves a command only after that,
+    // so the next reply carries every message and state that the fake has handed out. A
+    // bridge already waiting for a command takes them after its read times out.
+    ::testing::AssertionResult bridgeTookEveryMessage() const { return fake.waitUntilTaken(5000); }
     std::string bridgeLog() const { return testsupport::readWholeFile(folder.file("MorvaFS2020Bridge64.log")); }
     bool hasLine(const std::wstring& line) const {
         return std::find(sink.lines.begin(), sink.lines.end(), line) != sink.lines.end();
@@ -104,8 +105,6 @@ TEST_F(FS2020Source, StartsTheBridgeAndFliesFromItsTelemetry) {
     EXPECT_FALSE(out.valid);
     fake.setAircraft(simconnecttest::aircraft(0.5f));
     fake.sendStates(1);
-    // The bridge takes the simulator's messages before it waits for a request: one that was
-    // already waiting takes them after its read times out.
     ASSERT_TRUE(bridgeTookEveryMessage());
     ASSERT_TRUE(source->getOutput(out));
     ASSERT_TRUE(out.valid);

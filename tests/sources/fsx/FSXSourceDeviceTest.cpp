@@ -92,8 +92,8 @@ TEST_F(FSXSource, ConnectsOnceTheSimulatorAnswersAndMakesTheCallsInOrder) {
     ASSERT_TRUE(source->connect());
     EXPECT_TRUE(source->isConnected());
     EXPECT_TRUE(hasLine(L"Flight Simulator X Prepar3D Simulation found. Listening."));
-    // The "Sim" state reply has been taken by the dispatch thread once the queue is empty.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.queued() == 0; }, 10000));
+    // The dispatch thread takes the "Sim" state reply.
+    ASSERT_TRUE(fake.waitUntilTaken(10000));
     source->disconnect();
     EXPECT_FALSE(source->isConnected());
 
@@ -115,7 +115,7 @@ TEST_F(FSXSource, FollowsTheFlightStateAndTheNewestData) {
     // Not flying: invalid, whatever arrives.
     fake.setAircraft(simconnecttest::aircraft(0.5f));
     fake.sendStates(1);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.statesLeftToSend() == 0 && fake.queued() == 0; }, 10000));
+    ASSERT_TRUE(fake.waitUntilTaken(10000));
     ASSERT_TRUE(source->getOutput(out));
     EXPECT_FALSE(out.valid);
 
@@ -131,7 +131,7 @@ TEST_F(FSXSource, FollowsTheFlightStateAndTheNewestData) {
     EXPECT_TRUE(hasLine(L"Flight Simulator X Prepar3D Fly paused."));
     fake.setAircraft(simconnecttest::aircraft(-0.25f));
     fake.sendStates(1);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.statesLeftToSend() == 0; }, 10000));
+    ASSERT_TRUE(fake.waitUntilTaken(10000));
     fake.queue(simconnecttest::eventMessage(3));
     ASSERT_TRUE(tickUntil(true));
     EXPECT_TRUE(hasLine(L"Flight Simulator X Prepar3D Fly unpaused."));
@@ -157,7 +157,7 @@ TEST_F(FSXSource, ExceptionsAndWrongSizesAreLoggedAndTheDataFlowOn) {
     fake.queue(simconnecttest::dataMessage(0, simconnecttest::aircraft(0.4f), 131));
     // Another request's data are not ours.
     fake.queue(simconnecttest::dataMessage(5, simconnecttest::aircraft(0.4f), 131));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.queued() == 0; }, 10000));
+    ASSERT_TRUE(fake.waitUntilTaken(10000));
     ASSERT_TRUE(testsupport::waitUntil([&] { return log->contains("SimConnect Wrong Packet Size"); }, 10000));
     EXPECT_TRUE(log->contains("SimConnect Exception: 7 42 3")) << log->text();
     EXPECT_EQ(log->text().find("SimConnect Wrong Packet Size"), log->text().rfind("SimConnect Wrong Packet Size"));
@@ -217,7 +217,7 @@ TEST_F(FSXSource, AlternatingPacketsNeverGiveAMixedOutput) {
     fake.setAircraft(b, 1);
     fake.setAlternating(true);
     ASSERT_TRUE(source->connect());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return fake.queued() == 0; }, 10000));
+    ASSERT_TRUE(fake.waitUntilTaken(10000));
     fake.setFlood(true);
 
     // The outputs of each state alone.
