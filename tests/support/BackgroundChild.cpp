@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
 
 namespace testsupport {
 
@@ -57,6 +58,25 @@ bool waitForNamedMutex(const std::wstring& name, unsigned long timeoutMs) {
         Sleep(10);
     } while (GetTickCount() - start < timeoutMs);
     return false;
+}
+
+bool waitForOpenEnd(const std::wstring& mutexName, unsigned long timeoutMs) {
+    return waitUntil(
+        [&] {
+            const core::memory::KernelHandle mutex(
+                OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, mutexName.c_str()));
+            if (!mutex) {
+                return false;
+            }
+            const DWORD waited = WaitForSingleObject(mutex.get(), 0);
+            if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+                // Free: given back at once, for its end to take.
+                ReleaseMutex(mutex.get());
+                return false;
+            }
+            return waited == WAIT_TIMEOUT;
+        },
+        timeoutMs);
 }
 
 }  // namespace testsupport

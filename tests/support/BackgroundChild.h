@@ -32,7 +32,11 @@ private:
     unsigned long tid = 0;
 };
 
-// Waits until a mutex of that name exists (an end of a channel has been opened).
+// Waits until a mutex of that name exists.
 bool waitForNamedMutex(const std::wstring& name, unsigned long timeoutMs = 10000);
+// Waits until the channel end whose own mutex has that name is open: another thread holds
+// the mutex. An end creates its mutex before it takes it, and a peer that finds the mutex
+// free in between takes the end for gone.
+bool waitForOpenEnd(const std::wstring& mutexName, unsigned long timeoutMs = 10000);
 
 }  // namespace testsupport

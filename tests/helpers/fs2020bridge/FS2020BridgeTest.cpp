@@ -109,7 +109,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fake.ready());
         ASSERT_TRUE(bridge.start());
-        ASSERT_TRUE(testsupport::waitForNamedMutex(L"FS2020Bridge642WM"));
+        ASSERT_TRUE(testsupport::waitForOpenEnd(L"FS2020Bridge642WM"));
         ASSERT_TRUE(client.isOpen());
     }
 
@@ -288,7 +288,7 @@ TEST(FS2020BridgeStart, WithoutSimConnectEveryConnectGetsStatusZero) {
     FakeSimConnect fake;
     BridgeProcess bridge(false);
     ASSERT_TRUE(bridge.start());
-    ASSERT_TRUE(testsupport::waitForNamedMutex(L"FS2020Bridge642WM"));
+    ASSERT_TRUE(testsupport::waitForOpenEnd(L"FS2020Bridge642WM"));
     RawClient client;
     EXPECT_EQ(client.connect().status, 0);
     EXPECT_EQ(client.connect().status, 0);

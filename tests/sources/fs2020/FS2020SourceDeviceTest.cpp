@@ -261,7 +261,7 @@ TEST_F(FS2020Source, ABridgeFromAnotherFolderHoldingTheChannelIsNamedOnceAndLeft
     const fs::path other = fs::path(elsewhere.path()) / "MorvaFS2020Bridge64.exe";
     fs::copy_file(bridgeFolder() / "MorvaFS2020Bridge64.exe", other);
     Started orphan(other);
-    ASSERT_TRUE(testsupport::waitForNamedMutex(L"FS2020Bridge642WM"));
+    ASSERT_TRUE(testsupport::waitForOpenEnd(L"FS2020Bridge642WM"));
 
     EXPECT_FALSE(source->connect());
     EXPECT_FALSE(source->connect());
